@@ -1,0 +1,9 @@
+#pragma once
+#include "app/Settings.h"
+
+// Reads the settings of the installation folder into settings, showing what
+// goes wrong. False when the program must end (no settings file).
+bool ReadSettings(Settings &settings);
+
+// The program from start to end; its exit status.
+int runProgram();

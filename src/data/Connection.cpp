@@ -1,0 +1,159 @@
+#include "data/Connection.h"
+
+#include "data/DbError.h"
+#include "platform/Win1252.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <dlfcn.h>
+
+namespace {
+QAtomicInteger<int> connectionCounter;
+
+// Loads the client library globally so that the driver, loaded after it,
+// binds to this copy (the dynamic linker matches it by its soname).
+void loadClientLibrary(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL)) {
+        const char *reason = dlerror();
+        throw DbError(QStringLiteral("ClientLibraryError"),
+                      QStringLiteral("Não foi possível carregar a biblioteca cliente %1: %2")
+                          .arg(path, QString::fromLocal8Bit(reason ? reason : "")));
+    }
+}
+} // namespace
+
+Connection::Connection(const QString &connectionName, const QString &database)
+    : m_name(connectionName),
+      m_qtName(QStringLiteral("%1#%2").arg(connectionName).arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    m_params = {
+        {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
+        {QStringLiteral("Database"), database},
+        {QStringLiteral("RoleName"), QStringLiteral("RoleName")},
+        {QStringLiteral("User_Name"), QStringLiteral("sysdba")},
+        {QStringLiteral("Password"), QStringLiteral("qelvandor")},
+        // The driver always attaches with UTF8 and the server transliterates
+        // to the WIN1252 columns, so no conversion is asked for here.
+        {QStringLiteral("ServerCharSet"), QString()},
+        {QStringLiteral("SQLDialect"), QStringLiteral("3")},
+        {QStringLiteral("BlobSize"), QStringLiteral("-1")},
+        {QStringLiteral("CommitRetain"), QStringLiteral("False")},
+        {QStringLiteral("WaitOnLocks"), QStringLiteral("True")},
+        {QStringLiteral("ErrorResourceFile"), QString()},
+        {QStringLiteral("LocaleCode"), QStringLiteral("0000")},
+        // QIBASE starts every transaction with the server's defaults
+        // (concurrency, wait); it offers no way to ask for read committed.
+        // Statements therefore run in short transactions of their own.
+        {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
+        {QStringLiteral("Trim Char"), QStringLiteral("False")},
+    };
+}
+
+Connection::~Connection()
+{
+    if (QSqlDatabase::contains(m_qtName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_qtName);
+    }
+}
+
+QString Connection::param(const QString &name) const
+{
+    for (const auto &p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+void Connection::setParam(const QString &name, const QString &value)
+{
+    for (auto &p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    m_params.append({name, value});
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    if (!QSqlDatabase::contains(m_qtName)) {
+        loadClientLibrary(m_clientLibrary);
+        QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("ClientLibraryError"),
+                      QStringLiteral("O driver QIBASE do Qt não está instalado."));
+    db.setDatabaseName(param(QStringLiteral("Database")));
+    db.setUserName(param(QStringLiteral("User_Name")));
+    db.setPassword(param(QStringLiteral("Password")));
+    const QString role = param(QStringLiteral("RoleName"));
+    db.setConnectOptions(role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
+    if (!db.open())
+        throw DbError::fromSql(db.lastError());
+}
+
+void Connection::close()
+{
+    if (QSqlDatabase::contains(m_qtName))
+        QSqlDatabase::database(m_qtName, false).close();
+}
+
+QSqlDatabase Connection::database()
+{
+    open();
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+int Connection::executeDirect(const QString &sql, const QVariantList &values)
+{
+    checkStorableText(sql);
+    checkStorableValues(values);
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    // QIBASE reports a failed commit through lastError while exec() says true.
+    if (!query.exec() || query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    // The driver only counts rows of data statements (and warns on others).
+    static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge|update\\s+or)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!dml.match(sql).hasMatch())
+        return 0;
+    const int affected = query.numRowsAffected();
+    return affected < 0 ? 0 : affected;
+}
+
+void checkStorableText(const QString &text)
+{
+    const QChar bad = firstNonWin1252(text);
+    if (!bad.isNull())
+        throw DbError(QStringLiteral("TextEncodingError"), nonWin1252Message(bad));
+}
+
+void checkStorableValues(const QVariantList &values)
+{
+    for (const QVariant &v : values)
+        if (v.typeId() == QMetaType::QString)
+            checkStorableText(v.toString());
+}

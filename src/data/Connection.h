@@ -1,0 +1,52 @@
+#pragma once
+// One attachment to a Firebird database through Qt's QIBASE driver, with the
+// name=value parameters the suite's programs use.
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+class Connection {
+public:
+    // connectionName is the suite's name for the connection ("TelvDados",
+    // "IBConnection"); database is the Database parameter.
+    Connection(const QString &connectionName, const QString &database);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &connectionName() const { return m_name; }
+
+    // Parameters are found by name without regard to case.
+    QString param(const QString &name) const;
+    void setParam(const QString &name, const QString &value);
+
+    // Full path of the client library to load before the driver; empty for
+    // the system's own libfbclient.
+    const QString &clientLibrary() const { return m_clientLibrary; }
+    void setClientLibrary(const QString &path) { m_clientLibrary = path; }
+
+    // Attach (throws DbError) or detach. Attaching an attached connection does nothing.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // Runs one statement that returns no rows in a transaction of its own
+    // and commits it; the number of rows affected (0 for DDL). Throws DbError.
+    int executeDirect(const QString &sql, const QVariantList &values = {});
+
+    // The attached Qt database (opens it first when needed).
+    QSqlDatabase database();
+
+private:
+    QString m_name;
+    QString m_qtName;   // unique per object: several connections share one suite name
+    QList<QPair<QString, QString>> m_params;
+    QString m_clientLibrary;
+};
+
+// Refuses, with DbError, a text the Windows-1252 columns could not hold:
+// the operator gets a clear message instead of the server's transliteration error.
+void checkStorableText(const QString &text);
+void checkStorableValues(const QVariantList &values);

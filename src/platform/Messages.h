@@ -1,0 +1,18 @@
+#pragma once
+// Message boxes behind a small interface: the program shows them, tests
+// record and answer them, and a headless run writes them to standard error.
+#include <QString>
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    virtual void error(const QString &text) = 0;        // error box, single OK button
+    virtual void information(const QString &text) = 0;  // plain message box
+    virtual bool confirm(const QString &text) = 0;      // Yes/No; true for Yes
+};
+
+// The service in use (message boxes unless TELVORIM_MESSAGES=stderr).
+Messages &messages();
+
+// Replaces the service (tests); nullptr restores the default.
+void setMessages(Messages *service);

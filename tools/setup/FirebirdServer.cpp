@@ -1,0 +1,293 @@
+#include "FirebirdServer.h"
+
+#include "SetupError.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+const QString serverBinary = QStringLiteral("/usr/sbin/firebird");
+const QString securityScript = QStringLiteral("/usr/share/firebird/3.0/security.sql");
+
+// Debian's Firebird 3 files (intl module, messages, plugin list).
+QString firebirdLibFolder()
+{
+    const QFileInfoList candidates = QDir(QStringLiteral("/usr/lib")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &dir : candidates) {
+        const QString folder = dir.absoluteFilePath() + QStringLiteral("/firebird/3.0");
+        if (QFileInfo::exists(folder + QStringLiteral("/intl/libfbintl.so")))
+            return folder;
+    }
+    throw SetupError(QStringLiteral("Firebird 3 is not installed (no firebird/3.0/intl/libfbintl.so under /usr/lib);"
+                                    " install the packages firebird3.0-server and firebird3.0-utils."));
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+// A copy, not a link: the engine refuses an intl module reached through a link.
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    const QString source = QFileInfo(from).canonicalFilePath();
+    if (source.isEmpty() || !QFile::copy(source, to))
+        throw SetupError(QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+}
+
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+}
+
+bool portFree(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return free;
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+QString tail(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList all = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return all.mid(qMax(0, all.size() - lines)).join(QLatin1Char('\n'));
+}
+
+QString sqlPath(const QString &path)
+{
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+} // namespace
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw SetupError(QStringLiteral("Cannot open a socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    if (port == 0)
+        throw SetupError(QStringLiteral("No free port on 127.0.0.1"));
+    return port;
+}
+
+bool portAcceptsConnections(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return accepted;
+}
+
+void runIsql(const QString &script, const QStringList &environment)
+{
+    QTemporaryFile input;
+    if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush())
+        throw SetupError(QStringLiteral("Cannot write a temporary isql script"));
+    QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    isql.setProcessEnvironment(env);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), input.fileName()});
+    if (!isql.waitForStarted())
+        throw SetupError(QStringLiteral("isql-fb cannot be started; install the package firebird3.0-utils."));
+    isql.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(isql.readAll()).trimmed();
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0
+        || output.contains(QLatin1String("Statement failed")))
+        throw SetupError(QStringLiteral("isql-fb failed:\n%1").arg(output));
+}
+
+FirebirdServer::FirebirdServer(const QString &installFolder)
+    : m_folder(QDir(installFolder).absolutePath() + QLatin1Char('/'))
+{
+}
+
+QString FirebirdServer::root() const
+{
+    return m_folder + QStringLiteral("servidor/");
+}
+
+QString FirebirdServer::mainDatabaseFile() const
+{
+    return m_folder + QStringLiteral("dados/telvorim.bd");
+}
+
+void FirebirdServer::prepare(int port) const
+{
+    if (runningPid())
+        throw SetupError(QStringLiteral("The server of %1 is running; stop it first.").arg(m_folder));
+    const QString lib = firebirdLibFolder();
+    const QString r = root();
+    makeFolder(r + QStringLiteral("lock"));
+    makeFolder(r + QStringLiteral("intl"));
+    writeFile(r + QStringLiteral("firebird.conf"),
+              QStringLiteral("# Private server of the installation %1\n"
+                             "RemoteServicePort = %2\n"
+                             "RemoteBindAddress = 127.0.0.1\n"
+                             "SecurityDatabase = %3security3.fdb\n"
+                             "UdfAccess = None\n")
+                  .arg(m_folder).arg(port).arg(r).toUtf8());
+    writeFile(r + QStringLiteral("databases.conf"),
+              QStringLiteral("telvorim = %1\n").arg(mainDatabaseFile()).toUtf8());
+    copyFile(lib + QStringLiteral("/intl/libfbintl.so"), r + QStringLiteral("intl/libfbintl.so"));
+    copyFile(lib + QStringLiteral("/intl/fbintl.conf"), r + QStringLiteral("intl/fbintl.conf"));
+    copyFile(lib + QStringLiteral("/firebird.msg"), r + QStringLiteral("firebird.msg"));
+    copyFile(lib + QStringLiteral("/plugins.conf"), r + QStringLiteral("plugins.conf"));
+
+    // The security database is built with the engine of this root, so that
+    // sysdba is created in it and nowhere else.
+    const QString security = r + QStringLiteral("security3.fdb");
+    QFile::remove(security);
+    if (!QFileInfo::exists(securityScript))
+        throw SetupError(QStringLiteral("%1 is missing; install the package firebird3.0-server.").arg(securityScript));
+    const QStringList env = {QStringLiteral("FIREBIRD=") + r, QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
+    runIsql(QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlPath(security), sqlPath(securityScript)), env);
+    runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD 'qelvandor';\nCOMMIT;\n")
+                .arg(sqlPath(security)), env);
+}
+
+int FirebirdServer::port() const
+{
+    QFile conf(root() + QStringLiteral("firebird.conf"));
+    if (!conf.open(QIODevice::ReadOnly))
+        return 0;
+    while (!conf.atEnd()) {
+        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("RemoteServicePort")))
+            return line.section(QLatin1Char('='), 1).trimmed().toInt();
+    }
+    return 0;
+}
+
+qint64 FirebirdServer::runningPid() const
+{
+    QFile pidFile(root() + QStringLiteral("firebird.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+    if (!processAlive(pid))
+        return 0;
+    // A recycled pid of another program is not our server.
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return exe.endsWith(QLatin1String("/firebird")) ? pid : 0;
+}
+
+bool FirebirdServer::start() const
+{
+    if (!QFileInfo::exists(serverBinary))
+        throw SetupError(QStringLiteral("The Firebird server is not installed (%1 is missing);"
+                                        " install the package firebird3.0-server.").arg(serverBinary));
+    const int p = port();
+    if (p == 0)
+        throw SetupError(QStringLiteral("%1 is not an installation folder (no servidor/firebird.conf);"
+                                        " make one with: telvorim-setup create %1").arg(m_folder));
+    if (runningPid())
+        return false;
+    if (!portFree(p))
+        throw SetupError(QStringLiteral("Port %1 on 127.0.0.1 is already in use by another program;"
+                                        " the server of %2 cannot start.").arg(p).arg(m_folder));
+
+    const QString r = root();
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), r);
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), r + QStringLiteral("lock"));
+    server.setProcessEnvironment(env);
+    server.setProgram(serverBinary);
+    server.setWorkingDirectory(r);
+    server.setStandardInputFile(QProcess::nullDevice());
+    server.setStandardOutputFile(r + QStringLiteral("firebird.out"));
+    server.setStandardErrorFile(r + QStringLiteral("firebird.out"), QIODevice::Append);
+    qint64 pid = 0;
+    if (!server.startDetached(&pid))
+        throw SetupError(QStringLiteral("Cannot start %1: %2").arg(serverBinary, server.errorString()));
+    writeFile(r + QStringLiteral("firebird.pid"), QByteArray::number(pid) + '\n');
+
+    QDeadlineTimer deadline(20000);
+    while (!portAcceptsConnections(p)) {
+        if (!processAlive(pid) || deadline.hasExpired()) {
+            if (processAlive(pid))
+                ::kill(pid_t(pid), SIGKILL);
+            QFile::remove(r + QStringLiteral("firebird.pid"));
+            throw SetupError(QStringLiteral("The Firebird server of %1 did not start.\n%2\n%3")
+                                 .arg(m_folder, tail(r + QStringLiteral("firebird.out"), 10),
+                                      tail(r + QStringLiteral("firebird.log"), 10)));
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool FirebirdServer::stop() const
+{
+    const qint64 pid = runningPid();
+    if (!pid)
+        return false;
+    ::kill(pid_t(pid), SIGTERM);
+    QDeadlineTimer deadline(15000);
+    while (processAlive(pid) && !deadline.hasExpired())
+        QThread::msleep(50);
+    if (processAlive(pid))
+        ::kill(pid_t(pid), SIGKILL);
+    QFile::remove(root() + QStringLiteral("firebird.pid"));
+    return true;
+}

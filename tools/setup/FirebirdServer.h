@@ -1,0 +1,45 @@
+#pragma once
+// A private Firebird server for one installation folder: its own root with
+// configuration, security database (sysdba/qelvandor) and lock folder, on a
+// loopback port. Nothing of the machine's own Firebird set-up is touched.
+#include <QString>
+#include <QStringList>
+
+class FirebirdServer {
+public:
+    // installFolder: the installation folder (with or without closing separator).
+    explicit FirebirdServer(const QString &installFolder);
+
+    QString root() const;            // <folder>/servidor/
+    QString mainDatabaseFile() const; // <folder>/dados/telvorim.bd, the alias "telvorim"
+
+    // Writes the server's root for the given port and builds its security
+    // database with sysdba. The server must be stopped.
+    void prepare(int port) const;
+
+    // The port written in the root's configuration (0 when there is none).
+    int port() const;
+
+    // Process id of the running server, or 0.
+    qint64 runningPid() const;
+
+    // Starts the server in the background and waits until it accepts
+    // connections. False (and nothing started) when it already runs.
+    bool start() const;
+
+    // Stops it; false when it was not running.
+    bool stop() const;
+
+private:
+    QString m_folder;
+};
+
+// A loopback port nobody listens on now.
+int freeLoopbackPort();
+
+// True when something accepts connections on 127.0.0.1:port.
+bool portAcceptsConnections(int port);
+
+// Runs isql-fb with script on its standard input, with extra environment
+// (NAME=value entries); throws SetupError with isql's output on failure.
+void runIsql(const QString &script, const QStringList &environment = {});

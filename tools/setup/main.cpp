@@ -1,0 +1,97 @@
+// telvorim-setup: makes and serves installations of the excipient register.
+#include "DemoLoader.h"
+#include "FirebirdServer.h"
+#include "Installation.h"
+#include "SetupError.h"
+
+#include "data/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+const char *usage =
+    "usage: telvorim-setup COMMAND FOLDER [ARGUMENTS]\n"
+    "  create FOLDER [--port N]             new installation (settings, server root, databases)\n"
+    "  start FOLDER                         start the installation's private Firebird server\n"
+    "  stop FOLDER                          stop it\n"
+    "  status FOLDER                        say whether it runs, and on which port\n"
+    "  add-user FOLDER NAME PASSWORD [--register] [--financial]\n"
+    "  add-station FOLDER CODE USER [DATABASE-NAME]\n"
+    "  add-unit FOLDER UNIT...\n"
+    "  demo FOLDER                          load the demo data set into a new installation\n";
+
+void say(const QString &text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+}
+
+int run(const QStringList &args)
+{
+    if (args.size() < 2) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const QString command = args.at(0);
+    const QString folder = QDir(args.at(1)).absolutePath();
+    const QStringList rest = args.mid(2);
+    const FirebirdServer server(folder);
+
+    if (command == QLatin1String("create")) {
+        int port = 0;
+        const qsizetype at = rest.indexOf(QStringLiteral("--port"));
+        if (at >= 0) {
+            bool ok = false;
+            port = rest.value(at + 1).toInt(&ok);
+            if (!ok || port <= 0 || port > 65535)
+                throw SetupError(QStringLiteral("--port takes a port number from 1 to 65535."));
+        }
+        createInstallation(folder, port);
+        say(QStringLiteral("Installation created in %1 (server port %2).").arg(folder).arg(server.port()));
+    } else if (command == QLatin1String("start")) {
+        say(server.start() ? QStringLiteral("Server of %1 started on 127.0.0.1/%2.").arg(folder).arg(server.port())
+                           : QStringLiteral("Server of %1 already runs on 127.0.0.1/%2.").arg(folder).arg(server.port()));
+    } else if (command == QLatin1String("stop")) {
+        say(server.stop() ? QStringLiteral("Server of %1 stopped.").arg(folder)
+                          : QStringLiteral("Server of %1 was not running.").arg(folder));
+    } else if (command == QLatin1String("status")) {
+        const qint64 pid = server.runningPid();
+        say(pid ? QStringLiteral("Server of %1 runs on 127.0.0.1/%2 (process %3).").arg(folder).arg(server.port()).arg(pid)
+                : QStringLiteral("Server of %1 is stopped.").arg(folder));
+        return pid ? 0 : 3;
+    } else if (command == QLatin1String("add-user") && rest.size() >= 2) {
+        auto db = openMainDatabase(folder);
+        addUser(*db, rest.at(0), rest.at(1), rest.contains(QStringLiteral("--register")),
+                rest.contains(QStringLiteral("--financial")));
+        say(QStringLiteral("User %1 added.").arg(rest.at(0)));
+    } else if (command == QLatin1String("add-station") && rest.size() >= 2) {
+        auto db = openMainDatabase(folder);
+        addStation(*db, rest.at(0), rest.at(1), rest.value(2));
+        say(QStringLiteral("Workstation %1 added for %2.").arg(rest.at(0), rest.at(1)));
+    } else if (command == QLatin1String("add-unit") && !rest.isEmpty()) {
+        auto db = openMainDatabase(folder);
+        for (const QString &unit : rest)
+            addUnit(*db, unit);
+        say(QStringLiteral("%1 unit(s) added.").arg(rest.size()));
+    } else if (command == QLatin1String("demo")) {
+        loadDemoData(folder);
+        say(QStringLiteral("Demo data loaded into %1.").arg(folder));
+    } else {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "telvorim-setup: %s\n", error.what());
+        return 1;
+    }
+}
