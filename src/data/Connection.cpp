@@ -146,9 +146,13 @@ int Connection::executeDirect(const QString &sql, const QVariantList &values)
 
 void checkStorableText(const QString &text)
 {
-    const QChar bad = firstNonWin1252(text);
-    if (!bad.isNull())
-        throw DbError(QStringLiteral("TextEncodingError"), nonWin1252Message(bad));
+    if (firstNonWin1252(text).isNull())
+        return;
+    try {
+        encodeWin1252(text);
+    } catch (const TextEncodingError &error) {
+        throw DbError(QStringLiteral("TextEncodingError"), QString::fromUtf8(error.what()));
+    }
 }
 
 void checkStorableValues(const QVariantList &values)

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, makes the demo installation in demo/
+# (once), starts its private database server and opens the register on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+
+demo="$PWD/demo"
+setup=build/telvorim-setup
+if [ ! -f "$demo/TELVORIM.INI" ]; then
+  "$setup" create "$demo"
+  "$setup" start "$demo"
+  "$setup" demo "$demo"
+else
+  "$setup" start "$demo"
+fi
+
+TELVORIM_HOME="$demo" build/telvorim
