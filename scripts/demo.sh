@@ -16,4 +16,8 @@ else
   "$setup" start "$demo"
 fi
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here: the program runs off-screen."
+  export QT_QPA_PLATFORM=offscreen
+fi
 TELVORIM_HOME="$demo" build/telvorim

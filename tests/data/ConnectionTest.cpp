@@ -58,8 +58,11 @@ TEST_F(MainDatabase, BothModulesAttachSeparately)
     EXPECT_TRUE(scalar(dm.sqlcon1, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
                                                   " where mon$attachment_id = current_connection"))
                     .toString().startsWith(QStringLiteral("127.0.0.1/")));
-    // The manual connection is not touched at start.
+    // The manual connection is not touched at start; it opens embedded on first use.
     EXPECT_FALSE(dm.SQLConnection1.isOpen());
+    EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
+    EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
+                                                       " where mon$attachment_id = current_connection")), QVariant());
 }
 
 TEST_F(MainDatabase, ClientLibraryFromTheLocationFile)
