@@ -61,8 +61,8 @@ TEST_F(MainDatabase, BothModulesAttachSeparately)
     // The manual connection is not touched at start; it opens embedded on first use.
     EXPECT_FALSE(dm.SQLConnection1.isOpen());
     EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
-    EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
-                                                       " where mon$attachment_id = current_connection")), QVariant());
+    EXPECT_TRUE(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
+                                                         " where mon$attachment_id = current_connection")).isNull());
 }
 
 TEST_F(MainDatabase, ClientLibraryFromTheLocationFile)
