@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Cadastro de Excipientes"));
+    installMessageBoxes();
     return runProgram();
 }

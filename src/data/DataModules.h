@@ -1,8 +1,12 @@
 #pragma once
-// The window-less holders of the connections (and, with them, the record sets).
+// The window-less holders of the connections, record sets, direct queries
+// and data sources, alive for the whole run.
 #include "data/Connection.h"
+#include "data/RecordSet.h"
 
 #include <QString>
+
+inline const char *const ManualDatabaseFileName = "TUTORIAL.BD";
 
 class TDM {
 public:
@@ -12,8 +16,31 @@ public:
     // Attaches the main database at serverAddress; throws ConnectionFailure.
     void DataModuleCreate(const QString &serverAddress);
 
+    // ExecuteDirect on the main connection: one statement, committed.
+    int ExecuteDirect(const QString &sql) { return sqlcon1.executeDirect(sql); }
+
     Connection sqlcon1;          // main database
     Connection SQLConnection1;   // manual database, embedded, attached on first use
+
+    RecordSet Componentes;
+    RecordSet CompNome;
+    RecordSet Sinonimos;
+    RecordSet SinoNome;
+    RecordSet Incompat;
+    RecordSet ItensAss;
+    RecordSet Unidades;
+    RecordSet CorCap;
+    RecordSet CDS_SQLDataSet1;
+    RecordSet Usuarios;
+    RecordSet Estacoes;
+    RecordSet Ensaios;
+    RecordSet Tutorial;
+
+    DirectQuery SQLQuery1;         // scratch query on the main connection
+    DirectQuery SQLQueryTutorial;  // one-value look-ups in the manual
+
+    DataSource DS_Componentes, DS_CompNome, DS_Sinonimos, DS_SinoNome, DS_Incompat, DS_ItensAss,
+        DS_Unidades, DS_CorCap, DS_SQLDataSet1, DS_Usuarios, DS_Ensaios, DS_Tutorial;
 
 private:
     QString m_installFolder;
@@ -28,8 +55,27 @@ public:
 
     Connection SQLConnection1;   // main database
 
+    RecordSet DCB;
+    RecordSet CotDolar;
+    RecordSet Forneced;
+    RecordSet Fabric;
+    RecordSet Listas;
+
+    DataSource DS_DCB, DS_CotDolar, DS_Fornec, DS_Fabric;
+
 private:
     QString m_installFolder;
 };
 
-inline const char *const ManualDatabaseFileName = "TUTORIAL.BD";
+// The SQL texts the sets have at load.
+namespace LoadSql {
+extern const char *const Componentes;
+extern const char *const CompNome;
+extern const char *const Sinonimos;
+extern const char *const Incompat;
+extern const char *const ItensAss;
+extern const char *const Estacoes;
+extern const char *const Ensaios;
+extern const char *const Tutorial;
+extern const char *const DCB;
+}

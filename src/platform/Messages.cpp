@@ -1,30 +1,10 @@
 #include "platform/Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 namespace {
-class BoxMessages : public Messages {
-public:
-    void error(const QString &text) override
-    {
-        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
-    }
-    void information(const QString &text) override
-    {
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
-    }
-    bool confirm(const QString &text) override
-    {
-        return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                                     text, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
-    }
-};
-
-// For runs without anyone at the screen: the text goes to standard error
-// and every question is answered No.
+// Until the program installs its message boxes (and in tests that record
+// nothing), messages go to standard error and questions are answered No.
 class StreamMessages : public Messages {
 public:
     void error(const QString &text) override { write("error", text); }
@@ -43,20 +23,24 @@ private:
     }
 };
 
+StreamMessages streamMessages;
 Messages *current = nullptr;
+Messages *installed = nullptr;
 } // namespace
 
 Messages &messages()
 {
     if (current)
         return *current;
-    static BoxMessages boxes;
-    static StreamMessages stream;
-    return qEnvironmentVariable("TELVORIM_MESSAGES") == QLatin1String("stderr")
-        ? static_cast<Messages &>(stream) : static_cast<Messages &>(boxes);
+    return installed ? *installed : streamMessages;
 }
 
 void setMessages(Messages *service)
 {
     current = service;
+}
+
+void installDefaultMessages(Messages *service)
+{
+    installed = service;
 }

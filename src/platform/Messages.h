@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes behind a small interface: the program shows them, tests
-// record and answer them, and a headless run writes them to standard error.
+// record and answer them, and a run without anyone at the screen writes
+// them to standard error.
 #include <QString>
 
 class Messages {
@@ -11,8 +12,11 @@ public:
     virtual bool confirm(const QString &text) = 0;      // Yes/No; true for Yes
 };
 
-// The service in use (message boxes unless TELVORIM_MESSAGES=stderr).
+// The service in use.
 Messages &messages();
 
 // Replaces the service (tests); nullptr restores the default.
 void setMessages(Messages *service);
+
+// The program's own service (message boxes); standard error until then.
+void installDefaultMessages(Messages *service);

@@ -1,0 +1,169 @@
+#include "data/RecordRules.h"
+
+#include "data/DataModules.h"
+#include "data/SqlText.h"
+#include "platform/Messages.h"
+#include "register/NameNormalisation.h"
+
+namespace {
+QString code(TDM &dm)
+{
+    return dm.Componentes.fieldByName(QStringLiteral("Codigo")).asString();
+}
+
+// The detail lists always hold the rows of the current excipient only.
+void reloadDetails(TDM &dm)
+{
+    const QString quoted = sqlQuoted(code(dm));
+    dm.Incompat.close();
+    dm.Incompat.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = ")
+                               + quoted);
+    dm.Incompat.open();
+    dm.ItensAss.close();
+    dm.ItensAss.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE,"
+                                              " CODIGODOITEMASS from ITENSASS where CODIGOCOMP = ")
+                               + quoted);
+    dm.ItensAss.open();
+    dm.Sinonimos.close();
+    dm.Sinonimos.setCommandText(QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ") + quoted);
+    dm.Sinonimos.open();
+}
+
+void setDefaults(RecordSet &set)
+{
+    const struct {
+        const char *column;
+        const char *value;
+    } defaults[] = {
+        {"GRUPO", "EXC"}, {"UNID", "g"}, {"UNID_VENDA", "mg"}, {"DIVISORUNID", "1"},
+        {"USAR_FORMPRECO", "S"}, {"FATORCORRECAO", "1"}, {"FATORDILUICAO", "1"}, {"DENSIDADE", "1"},
+        {"GRUPOF", "N"}, {"USOCONTINUO", "N"}, {"USAEXCIPIENTE", "S"}, {"CONTROLADA", "Não"},
+    };
+    for (const auto &d : defaults)
+        set.fieldByName(QLatin1String(d.column)).setValue(QString::fromUtf8(d.value));
+}
+
+void installComponentRules(TDM &dm, RegisterScreen &screen)
+{
+    RecordSetHooks &h = dm.Componentes.hooks;
+    h.beforeInsert = [&screen] {
+        screen.SideButtonsOff();
+        screen.UnlockFields();
+        if (screen.descriptionEnabledAndVisible()) {
+            screen.focusDescription();
+            screen.setDescriptionReadOnly(false);
+        }
+    };
+    h.afterInsert = [&dm, &screen] {
+        screen.hideSearchPanel();
+        dm.Componentes.fieldByName(QStringLiteral("Codigo")).setAsString(formatComponentCode(qint64(NextComponentCode(dm)) + 1));
+        setDefaults(dm.Componentes);
+        if (screen.descriptionEnabledAndVisible())
+            screen.focusDescription();
+    };
+    h.beforeEdit = [&screen] {
+        if (!screen.registerPanelVisible())
+            return;
+        screen.SideButtonsOff();
+        screen.UnlockFields();
+        if (screen.descriptionEnabledAndVisible()) {
+            screen.setDescriptionReadOnly(false);
+            screen.focusDescription();
+        }
+    };
+    h.beforePost = [&dm, &screen] {
+        const QString name = NormalizeName(screen.descriptionText());
+        screen.setDescriptionText(name);
+        dm.Componentes.fieldByName(QStringLiteral("Componente")).setAsString(name);
+        if (name.isEmpty() || screen.codeText().isEmpty()) {
+            messages().information(QString::fromUtf8(BlankDescriptionMessage));
+            dm.Componentes.cancel();
+            throw SilentAbort();
+        }
+    };
+    h.afterPost = [&dm, &screen] {
+        screen.LockFields();
+        screen.SideButtonsOn();
+        dm.Componentes.applyUpdates(-1);
+        dm.Componentes.refresh();
+    };
+    h.afterCancel = [&screen] {
+        screen.LockFields();
+        screen.SideButtonsOn();
+    };
+    h.beforeDelete = [&dm] {
+        // The detail rows go first, each statement committed by itself.
+        const QString quoted = sqlQuoted(code(dm));
+        dm.ExecuteDirect(QStringLiteral("delete from Sinonimo where Codigo     = ") + quoted);
+        dm.ExecuteDirect(QStringLiteral("delete from Incompat where Codigo     = ") + quoted);
+        dm.ExecuteDirect(QStringLiteral("delete from ItensAss where CodigoComp = ") + quoted);
+    };
+    h.afterDelete = [&dm] {
+        dm.Componentes.applyUpdates(0);
+        dm.Componentes.refresh();
+    };
+    h.afterScroll = [&dm] { reloadDetails(dm); };
+    h.beforeClose = [&dm] {
+        // Saving at close never stops the close; the post rules still speak.
+        try {
+            dm.Componentes.applyUpdates(0);
+            dm.Componentes.refresh();
+        } catch (...) {
+        }
+    };
+    h.onPostError = [](const std::exception &error) { messages().error(QString::fromUtf8(error.what())); };
+}
+
+// Applies after every post and delete; refreshes as each set's rules say.
+void writeAtOnce(RecordSet &set, int maxErrors, bool refreshAfterDelete)
+{
+    set.hooks.afterPost = [&set, maxErrors] {
+        set.applyUpdates(maxErrors);
+        set.refresh();
+    };
+    set.hooks.afterDelete = [&set, maxErrors, refreshAfterDelete] {
+        set.applyUpdates(maxErrors);
+        if (refreshAfterDelete)
+            set.refresh();
+    };
+}
+
+void installDetailRules(TDM &dm)
+{
+    const struct {
+        RecordSet *set;
+        const char *link;
+    } details[] = {{&dm.Sinonimos, "CODIGO"}, {&dm.ItensAss, "CODIGOCOMP"}, {&dm.Incompat, "CODIGO"}};
+    for (const auto &d : details) {
+        RecordSet *set = d.set;
+        const QString link = QLatin1String(d.link);
+        set->hooks.afterInsert = [&dm, set, link] { set->fieldByName(link).setAsString(code(dm)); };
+        writeAtOnce(*set, 0, false);
+    }
+}
+} // namespace
+
+int NextComponentCode(TDM &dm)
+{
+    dm.SQLQuery1.close();
+    dm.SQLQuery1.setSql(QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
+    dm.SQLQuery1.open();
+    try {
+        return dm.SQLQuery1.asInteger(QStringLiteral("UltCod"));
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+QString formatComponentCode(qint64 number)
+{
+    return QString::number(number).rightJustified(6, QLatin1Char('0'));
+}
+
+void installRecordRules(TDM &dm, TDM2 &dm2, RegisterScreen &screen)
+{
+    installComponentRules(dm, screen);
+    installDetailRules(dm);
+    writeAtOnce(dm.Tutorial, 1, true);
+    writeAtOnce(dm2.Forneced, -1, true);
+}

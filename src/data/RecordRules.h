@@ -1,0 +1,39 @@
+#pragma once
+// The rules that run when excipients and their detail rows are inserted,
+// posted and deleted: every change is written to the database at once.
+#include <QString>
+
+class TDM;
+class TDM2;
+
+// What the rules need of the register window (which implements it); tests
+// use a recording fake.
+class RegisterScreen {
+public:
+    virtual ~RegisterScreen() = default;
+    virtual void SideButtonsOff() = 0;
+    virtual void SideButtonsOn() = 0;
+    virtual void LockFields() = 0;
+    virtual void UnlockFields() = 0;
+    virtual bool descriptionEnabledAndVisible() = 0;   // DBEdit1
+    virtual void focusDescription() = 0;               // its own Enter rule runs
+    virtual void setDescriptionReadOnly(bool readOnly) = 0;
+    virtual QString descriptionText() = 0;
+    virtual void setDescriptionText(const QString &text) = 0;
+    virtual QString codeText() = 0;                    // DBEdit50, bound to CODIGO
+    virtual void hideSearchPanel() = 0;                // Panel9
+    virtual bool registerPanelVisible() = 0;           // PainelComponentes
+};
+
+inline const char *const BlankDescriptionMessage = "Descrição e/ou Código em branco. Cadastro será Cancelado.";
+
+// The highest code of the whole component table as a number, or 0 when
+// there is none or it is not a whole number.
+int NextComponentCode(TDM &dm);
+
+// A code written with the picture "000000": at least six digits.
+QString formatComponentCode(qint64 number);
+
+// Wires the rules of the excipient set, its detail sets, the manual pages
+// and the suppliers to the data modules.
+void installRecordRules(TDM &dm, TDM2 &dm2, RegisterScreen &screen);

@@ -1,0 +1,243 @@
+// The excipient and detail rules on real Firebird, acting on a recording screen.
+#include "data/DbError.h"
+#include "support/DataFixture.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+class Rules : public DataFixture {
+protected:
+    void addComponent(const QString &code, const QString &name, const QString &group = QStringLiteral("EXC"))
+    {
+        dm->sqlcon1.executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, ?)"),
+                                  {code, name, group});
+    }
+    Field field(const char *name) { return dm->Componentes.fieldByName(QLatin1String(name)); }
+    QString current(const char *name) { return field(name).asString(); }
+
+    // Inserts an excipient through the set, as the navigator and the fields would.
+    void insertExcipient(const QString &name)
+    {
+        dm->Componentes.insert();
+        field("COMPONENTE").setAsString(name);
+        dm->Componentes.post();
+    }
+};
+
+struct CodeCase {
+    const char *what;
+    QList<QPair<QString, QString>> existing;  // code, group
+    QString expected;
+};
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << c.what; }
+
+class NewCode : public Rules, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(NewCode, IsOneMoreThanTheHighestCodeOfTheWholeTable)
+{
+    for (const auto &[code, group] : GetParam().existing)
+        addComponent(code, QStringLiteral("Componente ") + code, group);
+    dm->Componentes.open();
+    dm->Componentes.insert();
+    EXPECT_EQ(current("CODIGO"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, NewCode,
+    ::testing::Values(
+        CodeCase{"empty table", {}, QStringLiteral("000001")},
+        CodeCase{"another group holds the highest",
+                 {{QStringLiteral("000100"), QStringLiteral("EXC")}, {QStringLiteral("000123"), QStringLiteral("ATV")}},
+                 QStringLiteral("000124")},
+        CodeCase{"the maximum is taken over the text",
+                 {{QStringLiteral("000999"), QStringLiteral("EXC")}, {QStringLiteral("1000"), QStringLiteral("EXC")}},
+                 QStringLiteral("001001")},
+        CodeCase{"past six digits", {{QStringLiteral("999999"), QStringLiteral("EXC")}}, QStringLiteral("1000000")},
+        CodeCase{"a maximum that is no whole number", {{QStringLiteral("X12"), QStringLiteral("REV")}},
+                 QStringLiteral("000001")}));
+
+TEST_F(Rules, NewExcipientGetsItsDefaultsAndIsWrittenAtPost)
+{
+    dm->Componentes.open();
+    calls->clear();
+    dm->Componentes.insert();
+    EXPECT_EQ(*calls, (QStringList{"SideButtonsOff", "UnlockFields", "focusDescription", "descriptionWritable",
+                                   "hideSearchPanel", "focusDescription"}));
+    const QList<QPair<const char *, QString>> defaults = {
+        {"GRUPO", "EXC"}, {"UNID", "g"}, {"UNID_VENDA", "mg"}, {"DIVISORUNID", "1"}, {"USAR_FORMPRECO", "S"},
+        {"FATORCORRECAO", "1"}, {"FATORDILUICAO", "1"}, {"DENSIDADE", "1"}, {"GRUPOF", "N"},
+        {"USOCONTINUO", "N"}, {"USAEXCIPIENTE", "S"}, {"CONTROLADA", QStringLiteral("Não")}};
+    for (const auto &[column, value] : defaults)
+        EXPECT_EQ(current(column), value) << column;
+    EXPECT_TRUE(field("CUSTOUNITR").isNull());
+    // The new excipient's detail lists are loaded, empty.
+    EXPECT_TRUE(dm->Sinonimos.active() && dm->Sinonimos.isEmpty());
+    EXPECT_TRUE(dm->Incompat.active() && dm->ItensAss.active());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0);  // the code is not reserved
+
+    field("COMPONENTE").setAsString(QStringLiteral("AMIDO DE MILHO"));
+    calls->clear();
+    dm->Componentes.post();
+    EXPECT_EQ(*calls, (QStringList{"description := Amido de milho", "LockFields", "SideButtonsOn"}));
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE || '|' || CONTROLADA || '|' || DIVISORUNID"
+                                                 " from COMPONEN where CODIGO = '000001'")).toString(),
+              QStringLiteral("Amido de milho|Não|1.00000000"));
+    EXPECT_FALSE(dm->Componentes.hasPendingChanges());
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+}
+
+TEST_F(Rules, BlankDescriptionCancelsAndWritesNothing)
+{
+    addComponent(QStringLiteral("000007"), QStringLiteral("Talco"));
+    dm->Componentes.open();
+    dm->Componentes.insert();
+    EXPECT_EQ(current("CODIGO"), QStringLiteral("000008"));
+    calls->clear();
+    EXPECT_THROW(dm->Componentes.post(), SilentAbort);
+    EXPECT_EQ(shownMessages.shown,
+              QStringList{QStringLiteral("information: Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+    EXPECT_EQ(*calls, (QStringList{"description := ", "LockFields", "SideButtonsOn"}));
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+    EXPECT_EQ(dm->Componentes.recordCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 1);
+
+    // A description of blanks is not blank; the next insert proposes the same code.
+    dm->Componentes.insert();
+    EXPECT_EQ(current("CODIGO"), QStringLiteral("000008"));
+    field("COMPONENTE").setAsString(QStringLiteral("   "));
+    dm->Componentes.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = '   '")), 1);
+}
+
+TEST_F(Rules, RefreshAfterPostKeepsTheRowNumber)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Caolim"));
+    addComponent(QStringLiteral("000003"), QStringLiteral("Talco"));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
+    dm->Componentes.open();
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Amido"));
+    dm->Componentes.edit();
+    field("COMPONENTE").setAsString(QStringLiteral("zinco, oxido"));
+    dm->Componentes.post();
+    EXPECT_EQ(dm->Componentes.recNo(), 0);
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Caolim"));
+    // No scroll happened: the lists still show the excipient loaded last.
+    EXPECT_EQ(dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).asString(), QStringLiteral("Maisena"));
+    dm->Componentes.last();
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Zinco, oxido"));
+    EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
+}
+
+TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
+{
+    // Triggers number the deletions as the server performs them.
+    exec(QStringLiteral("create sequence DELSEQ"));
+    exec(QStringLiteral("create table DELLOG (N integer, T varchar(10))"));
+    for (const char *table : {"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"})
+        exec(QStringLiteral("create trigger TD_%1 for %1 after delete as begin"
+                            " insert into DELLOG values (next value for DELSEQ, '%1'); end").arg(QLatin1String(table)));
+    const QString code = QStringLiteral("0'1");  // quotes in a value never break a statement
+    addComponent(code, QStringLiteral("Oleo de amendoa d'agua"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
+    dm->sqlcon1.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Amendoa d''agua', ?)"), {code});
+    dm->sqlcon1.executeDirect(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', ?)"), {code});
+    dm->sqlcon1.executeDirect(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', ?)"), {code});
+
+    dm->Componentes.open();
+    ASSERT_TRUE(dm->Componentes.findKey({QStringLiteral("Oleo de amendoa d'agua")}));
+    EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
+    dm->Componentes.remove();
+
+    QSqlQuery log(dm->sqlcon1.database());
+    ASSERT_TRUE(log.exec(QStringLiteral("select T from DELLOG order by N")));
+    QStringList order;
+    while (log.next())
+        order << log.value(0).toString();
+    EXPECT_EQ(order, (QStringList{"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"}));
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco"));
+    EXPECT_TRUE(dm->Sinonimos.isEmpty());   // reloaded for the excipient now current
+    for (const char *table : {"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"})
+        exec(QStringLiteral("drop trigger TD_%1").arg(QLatin1String(table)));
+}
+
+TEST_F(Rules, DetailRowsTakeTheCurrentExcipientAndAreWrittenAtOnce)
+{
+    addComponent(QStringLiteral("000124"), QStringLiteral("Lactose"));
+    dm->Componentes.open();
+    dm->Sinonimos.append();
+    EXPECT_EQ(dm->Sinonimos.fieldByName(QStringLiteral("codigo")).asString(), QStringLiteral("000124"));
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Açúcar do leite"));
+    dm->Sinonimos.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 1);
+
+    dm->ItensAss.append();
+    dm->ItensAss.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(QStringLiteral("Talco d'Itália"));
+    dm->ItensAss.fieldByName(QStringLiteral("QUANTIDADE")).setAsString(QStringLiteral("2"));
+    dm->ItensAss.post();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
+                  .toString(), QStringLiteral("000124|Talco d'Itália|2.00"));
+
+    // A duplicate synonym is refused by the database: it stays pending and
+    // the refresh that follows reports it.
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000200', 'Caolim', 'EXC')"));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Argila', '000200')"));
+    dm->Sinonimos.append();
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Argila"));
+    try {
+        dm->Sinonimos.post();
+        FAIL() << "a refused synonym was reported as written";
+    } catch (const RecordSetError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Must apply updates before refreshing data"));
+    }
+    EXPECT_EQ(dm->Sinonimos.pendingCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 1);
+
+    // Closing the list discards what is pending; a removal is written at once.
+    dm->Sinonimos.close();
+    dm->Sinonimos.open();
+    dm->Sinonimos.remove();
+    EXPECT_TRUE(dm->Sinonimos.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 0);
+}
+
+TEST_F(Rules, TwoWorkstationsProposingTheSameCode)
+{
+    addComponent(QStringLiteral("000010"), QStringLiteral("Talco"));
+    auto other = connectStation();
+    dm->Componentes.open();
+    other->dm->Componentes.open();
+    dm->Componentes.insert();
+    other->dm->Componentes.insert();
+    EXPECT_EQ(current("CODIGO"), QStringLiteral("000011"));
+    EXPECT_EQ(other->dm->Componentes.fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000011"));
+
+    field("COMPONENTE").setAsString(QStringLiteral("Lactose"));
+    dm->Componentes.post();
+    other->dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Manitol"));
+    EXPECT_THROW(other->dm->Componentes.post(), RecordSetError);   // its refresh meets the pending row
+    EXPECT_EQ(other->dm->Componentes.pendingCount(), 1);
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000011'")).toString(),
+              QStringLiteral("Lactose"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Manitol'")), 0);
+}
+
+TEST_F(Rules, ClosingSavesAnEditInProgress)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Talco"));
+    dm->Componentes.open();
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsFloat(0.5);
+    dm->Componentes.close();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.5);
+
+    // A blank code at close: the post rule speaks, the close goes on, nothing is written.
+    dm->Componentes.open();
+    dm->Componentes.edit();
+    field("CODIGO").clear();
+    dm->Componentes.close();
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Closed);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000001'")), 1);
+}
+} // namespace

@@ -1,0 +1,250 @@
+// The record-set contract on real Firebird: event order, write-back,
+// refresh, searches.
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "support/DataFixture.h"
+
+#include <QVariant>
+#include <functional>
+
+namespace {
+// A set over UNIDADES (no key: all columns identify a row) whose hooks
+// record their names.
+struct RecordedSet {
+    explicit RecordedSet(Connection &connection)
+        : set(QStringLiteral("Units"), connection, QStringLiteral("select UNIDADE from UNIDADES order by UNIDADE"))
+    {
+        set.setRequired({QStringLiteral("UNIDADE")});
+        auto record = [this](const char *name) { return [this, name] { log << QLatin1String(name); }; };
+        set.hooks.beforeInsert = record("BeforeInsert");
+        set.hooks.afterInsert = record("AfterInsert");
+        set.hooks.beforeEdit = record("BeforeEdit");
+        set.hooks.beforePost = record("BeforePost");
+        set.hooks.afterPost = record("AfterPost");
+        set.hooks.afterCancel = record("AfterCancel");
+        set.hooks.beforeDelete = record("BeforeDelete");
+        set.hooks.afterDelete = record("AfterDelete");
+        set.hooks.afterScroll = record("AfterScroll");
+        set.hooks.beforeClose = record("BeforeClose");
+        set.hooks.onPostError = [this](const std::exception &) { log << QStringLiteral("OnPostError"); };
+    }
+    Field unit() { return set.fieldByName(QStringLiteral("unidade")); }
+    RecordSet set;
+    QStringList log;
+};
+
+struct EventCase {
+    const char *name;
+    bool withRows;
+    std::function<void(RecordedSet &)> before;     // not recorded
+    std::function<void(RecordedSet &)> operation;  // recorded
+    QStringList hooks;
+    DataSetState stateAfter;
+};
+
+void PrintTo(const EventCase &c, std::ostream *os) { *os << c.name; }
+
+class EventOrder : public DataFixture, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventOrder, HooksRunInTheirOrder)
+{
+    const EventCase &c = GetParam();
+    if (c.withRows)
+        for (const char *u : {"g", "kg", "mg"})
+            exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
+    RecordedSet r(dm->sqlcon1);
+    r.set.open();
+    if (c.before)
+        c.before(r);
+    r.log.clear();
+    try {
+        c.operation(r);
+    } catch (const std::exception &error) {
+        r.log << QStringLiteral("fails: ") + QString::fromUtf8(error.what());
+    }
+    EXPECT_EQ(r.log, c.hooks);
+    EXPECT_EQ(r.set.state(), c.stateAfter);
+}
+
+auto editChanged = [](RecordedSet &r) { r.set.edit(); r.unit().setAsString(QStringLiteral("t")); };
+auto throwing = [](RecordedSet &r) { r.set.hooks.beforeInsert = [] { throw RecordSetError(QStringLiteral("stop")); }; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, EventOrder,
+    ::testing::Values(
+        EventCase{"open with rows", true, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
+                  {"AfterScroll"}, DataSetState::Browse},
+        EventCase{"open empty", false, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
+                  {}, DataSetState::Browse},
+        EventCase{"insert", true, nullptr, [](RecordedSet &r) { r.set.insert(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
+        EventCase{"append", true, nullptr, [](RecordedSet &r) { r.set.append(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
+        EventCase{"edit", true, nullptr, [](RecordedSet &r) { r.set.edit(); }, {"BeforeEdit"}, DataSetState::Edit},
+        EventCase{"edit on an empty set inserts", false, nullptr, [](RecordedSet &r) { r.set.edit(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
+        EventCase{"edit while editing does nothing", true, [](RecordedSet &r) { r.set.edit(); },
+                  [](RecordedSet &r) { r.set.edit(); }, {}, DataSetState::Edit},
+        EventCase{"post", true, editChanged, [](RecordedSet &r) { r.set.post(); }, {"BeforePost", "AfterPost"},
+                  DataSetState::Browse},
+        EventCase{"post in browse does nothing", true, nullptr, [](RecordedSet &r) { r.set.post(); }, {},
+                  DataSetState::Browse},
+        EventCase{"post without a required value", true, [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.post(); },
+                  {"BeforePost", "OnPostError", "fails: Field 'UNIDADE' must have a value"}, DataSetState::Insert},
+        EventCase{"cancel an edit", true, editChanged, [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel"},
+                  DataSetState::Browse},
+        EventCase{"cancel an insert", true, [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
+        EventCase{"delete", true, nullptr, [](RecordedSet &r) { r.set.remove(); },
+                  {"BeforeDelete", "AfterDelete", "AfterScroll"}, DataSetState::Browse},
+        EventCase{"delete while inserting cancels", true, [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.remove(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
+        EventCase{"delete on an empty set", false, nullptr, [](RecordedSet &r) { r.set.remove(); },
+                  {"fails: Cannot perform this operation on an empty dataset"}, DataSetState::Browse},
+        EventCase{"next posts a changed edit", true, editChanged, [](RecordedSet &r) { r.set.next(); },
+                  {"BeforePost", "AfterPost", "AfterScroll"}, DataSetState::Browse},
+        EventCase{"next cancels an unchanged edit", true, [](RecordedSet &r) { r.set.edit(); },
+                  [](RecordedSet &r) { r.set.next(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
+        EventCase{"insert ends a changed edit first", true, editChanged, [](RecordedSet &r) { r.set.insert(); },
+                  {"BeforePost", "AfterPost", "BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
+        EventCase{"a hook that fails stops the operation", true, throwing, [](RecordedSet &r) { r.set.insert(); },
+                  {"fails: stop"}, DataSetState::Browse},
+        EventCase{"close", true, editChanged, [](RecordedSet &r) { r.set.close(); }, {"BeforeClose"},
+                  DataSetState::Closed}));
+
+TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
+{
+    for (const char *u : {"g", "kg", "mg"})
+        exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
+    RecordedSet r(dm->sqlcon1);
+    r.set.open();
+    EXPECT_EQ(r.set.recordCount(), 3);
+    EXPECT_FALSE(r.set.eof());
+    EXPECT_EQ(r.set.fieldByName(QStringLiteral("Unidade")).asString(), QStringLiteral("g"));
+    r.set.next();
+    r.set.next();
+    EXPECT_FALSE(r.set.eof());
+    r.set.next();
+    EXPECT_TRUE(r.set.eof());
+    EXPECT_EQ(r.unit().asString(), QStringLiteral("mg"));
+    r.set.first();
+    EXPECT_EQ(r.unit().asString(), QStringLiteral("g"));
+    EXPECT_THROW(r.set.fieldByName(QStringLiteral("nada")), RecordSetError);
+    EXPECT_THROW(r.unit().setAsString(QStringLiteral("x")), RecordSetError);  // not editing
+    EXPECT_THROW(r.set.setCommandText(QStringLiteral("select 1 from rdb$database")), RecordSetError);
+    EXPECT_TRUE(r.set.locate(QStringLiteral("UNIDADE"), QStringLiteral("kg")));
+    EXPECT_FALSE(r.set.locate(QStringLiteral("UNIDADE"), QStringLiteral("KG")));
+    EXPECT_EQ(r.set.recNo(), 1);
+}
+
+// A set over DCB, whose key DCB is also the table's primary key.
+struct DcbSet {
+    explicit DcbSet(Connection &connection)
+        : set(QStringLiteral("DCB"), connection,
+              QStringLiteral("select DCB, DESCRICAO, DOSEMIN from DCB order by DESCRICAO"), {QStringLiteral("DCB")}) {}
+    void add(const QString &code, const QString &name)
+    {
+        set.append();
+        set.fieldByName(QStringLiteral("DCB")).setAsString(code);
+        set.fieldByName(QStringLiteral("DESCRICAO")).setAsString(name);
+        set.post();
+    }
+    RecordSet set;
+};
+
+TEST_F(DataFixture, ApplyWritesAllOrNothingWithinItsErrorLimit)
+{
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('002', 'Ja existe')"));
+    DcbSet d(dm->sqlcon1);
+    d.set.open();
+    d.add(QStringLiteral("001"), QStringLiteral("Amido"));
+    d.add(QStringLiteral("002"), QStringLiteral("Caolim"));   // the database refuses this one
+    d.add(QStringLiteral("003"), QStringLiteral("Talco"));
+    EXPECT_EQ(d.set.pendingCount(), 3);
+
+    EXPECT_EQ(d.set.applyUpdates(0), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DCB")), 1);
+    EXPECT_EQ(d.set.pendingCount(), 3);
+    try {
+        d.set.refresh();
+        FAIL() << "refreshed with pending changes";
+    } catch (const RecordSetError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Must apply updates before refreshing data"));
+    }
+    EXPECT_EQ(d.set.recordCount(), 4);
+
+    EXPECT_EQ(d.set.applyUpdates(-1), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DCB")), 3);
+    EXPECT_EQ(d.set.pendingCount(), 1);
+
+    // Once the obstacle is gone the next apply writes the row that stayed pending.
+    exec(QStringLiteral("delete from DCB where DCB = '002' and DESCRICAO = 'Ja existe'"));
+    EXPECT_EQ(d.set.applyUpdates(0), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DCB where DESCRICAO = 'Caolim'")), 1);
+    d.set.refresh();
+    EXPECT_EQ(d.set.recordCount(), 3);
+}
+
+TEST_F(DataFixture, UpdatesAndDeletesThatFindNoRowAreRejected)
+{
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('002', 'Talco')"));
+    DcbSet d(dm->sqlcon1);
+    d.set.open();
+    d.set.edit();
+    d.set.fieldByName(QStringLiteral("DOSEMIN")).setAsFloat(2.25);
+    d.set.post();
+    d.set.next();
+    d.set.remove();
+    // Another workstation removes both rows first.
+    auto other = connectStation();
+    other->dm->ExecuteDirect(QStringLiteral("delete from DCB"));
+    EXPECT_EQ(d.set.applyUpdates(-1), 2);
+    EXPECT_EQ(d.set.pendingCount(), 2);
+}
+
+TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
+{
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));
+    DcbSet d(dm->sqlcon1);
+    d.set.open();
+    d.set.edit();
+    d.set.fieldByName(QStringLiteral("DCB")).setAsString(QStringLiteral("009"));
+    d.set.post();
+    // Meanwhile another workstation changes a column this one did not touch.
+    exec(QStringLiteral("update DCB set DOSEMIN = 7 where DCB = '001'"));
+    EXPECT_EQ(d.set.applyUpdates(0), 0);
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB || ':' || cast(DOSEMIN as varchar(20)) from DCB")).toString(),
+              QStringLiteral("009:7.000000"));
+}
+
+TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
+{
+    for (const char *name : {"Amido", "Caolim", "Lactose", "Talco"})
+        exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('%1', '%1')").arg(QLatin1String(name)));
+    DcbSet d(dm->sqlcon1);
+    d.set.open();
+    EXPECT_EQ(d.set.orderKey(), QStringList{QStringLiteral("DESCRICAO")});
+    EXPECT_TRUE(d.set.findKey({QStringLiteral("Lactose")}));
+    EXPECT_EQ(d.set.recNo(), 2);
+    EXPECT_FALSE(d.set.findKey({QStringLiteral("Lacto")}));
+    d.set.findNearest({QStringLiteral("D")});
+    EXPECT_EQ(d.set.fieldByName(QStringLiteral("descricao")).asString(), QStringLiteral("Lactose"));
+    d.set.findNearest({QStringLiteral("Zinco")});
+    EXPECT_EQ(d.set.recNo(), 3);
+
+    RecordSet descending(QStringLiteral("d"), dm->sqlcon1, QStringLiteral("select DCB, DESCRICAO from DCB order by DESCRICAO desc"));
+    descending.open();
+    EXPECT_EQ(descending.orderKey(), QStringList{QStringLiteral("DESCRICAO DESC")});
+    descending.findNearest({QStringLiteral("D")});
+    EXPECT_EQ(descending.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Caolim"));
+}
+
+TEST_F(DataFixture, OpenFailureKeepsThePreviousState)
+{
+    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, QStringLiteral("select NADA from DCB"));
+    EXPECT_THROW(broken.open(), DbError);
+    EXPECT_EQ(broken.state(), DataSetState::Closed);
+}
+} // namespace

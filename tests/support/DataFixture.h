@@ -1,0 +1,39 @@
+#pragma once
+// Both data modules attached through a private server, with the record
+// rules acting on a recording screen.
+#include "data/DataModules.h"
+#include "data/RecordRules.h"
+#include "support/Recording.h"
+#include "support/TestInstallation.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class DataFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { installation = new TestInstallation(); }
+    static void TearDownTestSuite() { delete installation; installation = nullptr; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A second workstation on the same database, with rules of its own.
+    struct Station {
+        std::unique_ptr<TDM> dm;
+        std::unique_ptr<TDM2> dm2;
+        QStringList calls;
+        std::unique_ptr<FakeScreen> screen;
+    };
+    std::unique_ptr<Station> connectStation();
+
+    void exec(const QString &sql) { dm->ExecuteDirect(sql); }
+    int count(const QString &sql);
+
+    static TestInstallation *installation;
+    std::unique_ptr<Station> station;
+    TDM *dm = nullptr;
+    TDM2 *dm2 = nullptr;
+    FakeScreen *screen = nullptr;
+    QStringList *calls = nullptr;
+    RecordingMessages shownMessages;
+};
