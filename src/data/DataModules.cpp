@@ -73,6 +73,7 @@ TDM::TDM(const QString &installFolder)
       m_installFolder(installFolder)
 {
     Componentes.setRequired({QStringLiteral("CODIGO")});
+    Componentes.setLazyBlob(QStringLiteral("FICHATECNICA"));
     Componentes.setFieldSize(QStringLiteral("UNID"), 4);
     Componentes.setDisplayFormat(columns("CUSTOUNITUS,CUSTOUNITR,QDEESTOQUE,ESTOQUECRITICO,ESTOQUEMAXIMO"),
                                  QStringLiteral("#,##0.0000"));

@@ -137,6 +137,12 @@ QVariant toDriver(const QVariant &v, const FieldDef &def)
     return v;
 }
 
+// A row's key with its record version: names one state of the row.
+QString versionKey(const QString &key, qint64 version)
+{
+    return key + QChar(0x1F) + QString::number(version);
+}
+
 // A placeholder; blobs are bound as UTF-8 text the server converts into the
 // column's Windows-1252 (a blob written raw would keep UTF-8 bytes).
 QString placeholder(const FieldDef &def)
@@ -412,11 +418,32 @@ void RecordSet::setCell(int field, const QVariant &value)
 void RecordSet::fetch()
 {
     checkStorableText(m_commandText);
+    const bool lazy = !m_lazyBlob.isEmpty() && !m_keyColumns.isEmpty();
+    QString sql = m_commandText;
+    // With nothing cached yet the blobs are read in the same pass, with each
+    // row's record version as an extra last column; afterwards the blob
+    // column is read as that version and only new versions are fetched.
+    const bool cold = lazy && m_blobCache.isEmpty();
+    if (lazy) {
+        static const QRegularExpression selectList(QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption
+                                                       | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = selectList.match(sql);
+        QString columns = m.captured(1);
+        if (cold)
+            columns += QStringLiteral(", RDB$RECORD_VERSION");
+        else
+            columns.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(m_lazyBlob),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("RDB$RECORD_VERSION as ") + m_lazyBlob);
+        sql.replace(m.capturedStart(1), m.capturedLength(1), columns);
+    }
     std::vector<Row> rows;
+    QVector<qint64> versions;
     {
         QSqlQuery query(m_connection->database());
         query.setForwardOnly(true);
-        if (!query.exec(m_commandText) || query.lastError().isValid())
+        if (!query.exec(sql) || query.lastError().isValid())
             throw DbError::fromSql(query.lastError());
         // Column definitions cost the driver a catalogue query per decimal
         // column, so they are read once per shape of query.
@@ -424,8 +451,10 @@ void RecordSet::fetch()
         if (shape != m_fieldsFor) {
             const QSqlRecord record = query.record();
             std::vector<FieldDef> fields;
-            for (int i = 0; i < record.count(); ++i) {
+            for (int i = 0; i < record.count() - (cold ? 1 : 0); ++i) {
                 FieldDef def = defFromDriver(record.field(i));
+                if (lazy && def.name.compare(m_lazyBlob, Qt::CaseInsensitive) == 0)
+                    def = FieldDef{def.name, FieldType::Blob, 0, 0, false, QString()};
                 if (m_required.contains(def.name, Qt::CaseInsensitive))
                     def.required = true;
                 for (const auto &size : m_sizes)
@@ -440,18 +469,80 @@ void RecordSet::fetch()
             m_fieldsFor = shape;
         }
         const int n = int(m_fields.size());
+        const int blob = lazy ? fieldIndex(m_lazyBlob) : -1;
         while (query.next()) {
             Row row;
             row.values.resize(n);
             for (int i = 0; i < n; ++i)
-                row.values[i] = fromDriver(query.value(i), m_fields[i]);
-            row.original = row.values;
+                if (i != blob || cold)
+                    row.values[i] = fromDriver(query.value(i), m_fields[i]);
+            if (blob >= 0)
+                versions << query.value(cold ? n : blob).toLongLong();
             rows.push_back(std::move(row));
         }
         if (query.lastError().isValid())
             throw DbError::fromSql(query.lastError());
     }   // the statement and its transaction end here
+    if (cold) {
+        const int key = fieldIndex(m_keyColumns.first());
+        const int blob = fieldIndex(m_lazyBlob);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].values.at(blob).isNull())
+                m_blobCache.insert(versionKey(rows[r].values.at(key).toString(), versions[r]),
+                                   rows[r].values.at(blob).toString());
+    } else if (lazy) {
+        fillLazyBlobs(rows, versions);
+    }
+    for (Row &row : rows)
+        row.original = row.values;
     m_rows = std::move(rows);
+}
+
+void RecordSet::fillLazyBlobs(std::vector<Row> &rows, const QVector<qint64> &versions)
+{
+    const int blob = fieldIndex(m_lazyBlob);
+    const int key = fieldIndex(m_keyColumns.first());
+    if (blob < 0 || key < 0)
+        return;
+    QHash<QString, QString> seen;
+    QStringList missing;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QString k = rows[r].values.at(key).toString();
+        const auto hit = m_blobCache.constFind(versionKey(k, versions[r]));
+        if (hit != m_blobCache.constEnd())
+            seen.insert(hit.key(), hit.value());
+        else
+            missing << k;
+    }
+    // Rows whose version is new: their blobs, a thousand keys at a time.
+    QHash<QString, QString> fetchedByKey;
+    for (qsizetype from = 0; from < missing.size(); from += 1000) {
+        const QStringList batch = missing.mid(from, 1000);
+        QStringList marks(batch.size(), QStringLiteral("?"));
+        QSqlQuery query(m_connection->database());
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("select %1, RDB$RECORD_VERSION, %2 from %3 where %1 in (%4)")
+                          .arg(m_fields[key].name, m_fields[blob].name, tableName(), marks.join(QLatin1Char(','))));
+        for (const QString &k : batch)
+            query.addBindValue(k);
+        if (!query.exec() || query.lastError().isValid())
+            throw DbError::fromSql(query.lastError());
+        while (query.next()) {
+            const QString k = query.value(0).toString();
+            const QVariant text = query.value(2);
+            const QString value = text.isNull() ? QString() : QString::fromUtf8(text.toByteArray());
+            fetchedByKey.insert(k, value);
+            if (!text.isNull())
+                seen.insert(versionKey(k, query.value(1).toLongLong()), value);
+        }
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QString k = rows[r].values.at(key).toString();
+        const auto hit = seen.constFind(versionKey(k, versions[r]));
+        const QString text = hit != seen.constEnd() ? hit.value() : fetchedByKey.value(k);
+        rows[r].values[blob] = text.isNull() ? QVariant() : QVariant(text);
+    }
+    m_blobCache = std::move(seen);   // only what the latest read still shows
 }
 
 void RecordSet::open()

@@ -3,6 +3,7 @@
 // written back to the table of its FROM clause on request. Every screen reads
 // and writes through it; it knows nothing of widgets.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -107,6 +108,10 @@ public:
     void setRequired(const QStringList &columns);
     void setFieldSize(const QString &column, int size);
     void setDisplayFormat(const QStringList &columns, const QString &format);
+    // Reads this blob column only for rows whose record version changed
+    // since the last read (needs a write-back key); the rest comes from a
+    // cache. Opening and refreshing then cost what the other columns cost.
+    void setLazyBlob(const QString &column) { m_lazyBlob = column; }
 
     const QString &commandText() const { return m_commandText; }
     void setCommandText(const QString &sql);   // only while closed
@@ -173,6 +178,7 @@ private:
     void scrolled();
     void startInsert(int position);
     void fetch();
+    void fillLazyBlobs(std::vector<Row> &rows, const QVector<qint64> &versions);
     void notifyRecord();
     void notifyState();
     void notifyField(int field);
@@ -187,6 +193,8 @@ private:
     QStringList m_required;
     QList<QPair<QString, int>> m_sizes;
     QList<QPair<QStringList, QString>> m_formats;
+    QString m_lazyBlob;
+    QHash<QString, QString> m_blobCache;   // key + record version -> text
 
     std::vector<FieldDef> m_fields;
     QString m_fieldsFor;                 // the SQL the field definitions came from

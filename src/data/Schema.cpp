@@ -102,6 +102,8 @@ const QStringList &mainSchema()
         componenTable(),
         QStringLiteral("CREATE INDEX IX_COMPONEN_NOME ON COMPONEN (COMPONENTE)"),
         QStringLiteral("CREATE INDEX IX_COMPONEN_GRUPO ON COMPONEN (GRUPO)"),
+        // The next code is the maximum: a descending index answers it at once.
+        QStringLiteral("CREATE DESCENDING INDEX IX_COMPONEN_CODIGO_DESC ON COMPONEN (CODIGO)"),
         QStringLiteral("CREATE TABLE SINONIMO (APELIDO VARCHAR(40), CODIGO VARCHAR(13), GRUPO VARCHAR(5),"
                        " CONSTRAINT UQ_SINONIMO UNIQUE (APELIDO))"),
         QStringLiteral("CREATE INDEX IX_SINONIMO_CODIGO ON SINONIMO (CODIGO)"),

@@ -241,3 +241,33 @@ TEST_F(Rules, ClosingSavesAnEditInProgress)
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000001'")), 1);
 }
 } // namespace
+
+namespace {
+TEST_F(Rules, RefreshShowsTechnicalSheetsChangedElsewhere)
+{
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000001', 'Amido', 'EXC', 'Ficha do amido')"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000002', 'Talco', 'EXC', 'Ficha do talco')"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000003', 'Zinco', 'EXC')"));
+    dm->Componentes.open();
+    auto sheets = [this] {
+        QStringList all;
+        for (dm->Componentes.first(); !dm->Componentes.eof(); dm->Componentes.next())
+            all << dm->Componentes.fieldByName(QStringLiteral("FICHATECNICA")).asString();
+        return all;
+    };
+    EXPECT_EQ(sheets(), (QStringList{"Ficha do amido", "Ficha do talco", ""}));
+
+    auto other = connectStation();
+    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = 'Nova ficha: €' where CODIGO = '000002'"));
+    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = null where CODIGO = '000001'"));
+    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = 'Agora tem' where CODIGO = '000003'"));
+    dm->Componentes.refresh();
+    EXPECT_EQ(sheets(), (QStringList{"", QStringLiteral("Nova ficha: €"), "Agora tem"}));
+
+    // Reopened, and after a change of another column of the row, still what is stored.
+    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set LOTE = 'L1', FICHATECNICA = 'Ficha 3' where CODIGO = '000003'"));
+    dm->Componentes.close();
+    dm->Componentes.open();
+    EXPECT_EQ(sheets(), (QStringList{"", QStringLiteral("Nova ficha: €"), "Ficha 3"}));
+}
+} // namespace
