@@ -723,13 +723,18 @@ void RecordSet::post()
     row.values = m_buffer;
     if (row.status == Row::Unchanged && row.values != row.original)
         row.status = Row::Modified;
+    backToBrowse();
+    if (hooks.afterPost)
+        hooks.afterPost();
+}
+
+void RecordSet::backToBrowse()
+{
     m_buffer.clear();
     m_bufferModified = false;
     m_state = DataSetState::Browse;
     notifyState();
     notifyRecord();
-    if (hooks.afterPost)
-        hooks.afterPost();
 }
 
 void RecordSet::cancel()
@@ -742,11 +747,7 @@ void RecordSet::cancel()
         m_current = std::min(m_current, int(m_rows.size()) - 1);
         m_eof = m_bof = m_rows.empty();
     }
-    m_buffer.clear();
-    m_bufferModified = false;
-    m_state = DataSetState::Browse;
-    notifyState();
-    notifyRecord();
+    backToBrowse();
     if (hooks.afterCancel)
         hooks.afterCancel();
     if (inserting)
@@ -771,11 +772,7 @@ void RecordSet::remove()
         m_deleted.push_back(std::move(row));
     m_current = std::min(m_current, int(m_rows.size()) - 1);
     m_eof = m_bof = m_rows.empty();
-    m_buffer.clear();
-    m_bufferModified = false;
-    m_state = DataSetState::Browse;
-    notifyState();
-    notifyRecord();
+    backToBrowse();
     if (hooks.afterDelete)
         hooks.afterDelete();
     scrolled();

@@ -177,6 +177,7 @@ private:
     void moveTo(int row);
     void scrolled();
     void startInsert(int position);
+    void backToBrowse();
     void fetch();
     void fillLazyBlobs(std::vector<Row> &rows, const QVector<qint64> &versions);
     void notifyRecord();

@@ -2,6 +2,8 @@
 
 #include "SetupError.h"
 
+#include "data/SqlText.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -57,6 +59,15 @@ void makeFolder(const QString &path)
         throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
 }
 
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
 bool portFree(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -64,10 +75,7 @@ bool portFree(int port)
         return false;
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopback(port);
     const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return free;
@@ -94,12 +102,6 @@ QString tail(const QString &path, int lines)
     return all.mid(qMax(0, all.size() - lines)).join(QLatin1Char('\n'));
 }
 
-QString sqlPath(const QString &path)
-{
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 } // namespace
 
 int freeLoopbackPort()
@@ -107,9 +109,7 @@ int freeLoopbackPort()
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         throw SetupError(QStringLiteral("Cannot open a socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     int port = 0;
     if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
@@ -126,10 +126,7 @@ bool portAcceptsConnections(int port)
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopback(port);
     const bool accepted = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
@@ -200,9 +197,9 @@ void FirebirdServer::prepare(int port) const
     if (!QFileInfo::exists(securityScript))
         throw SetupError(QStringLiteral("%1 is missing; install the package firebird3.0-server.").arg(securityScript));
     const QStringList env = {QStringLiteral("FIREBIRD=") + r, QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
-    runIsql(QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlPath(security), sqlPath(securityScript)), env);
+    runIsql(QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlQuoted(security), sqlQuoted(securityScript)), env);
     runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD 'qelvandor';\nCOMMIT;\n")
-                .arg(sqlPath(security)), env);
+                .arg(sqlQuoted(security)), env);
 }
 
 int FirebirdServer::port() const

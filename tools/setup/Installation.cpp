@@ -3,6 +3,8 @@
 #include "FirebirdServer.h"
 #include "SetupError.h"
 
+#include "data/SqlText.h"
+
 #include "access/ScrambleText.h"
 #include "app/Settings.h"
 #include "data/Connection.h"
@@ -21,12 +23,6 @@ QString folderPath(const QString &folder)
     return QDir(folder).absolutePath() + QLatin1Char('/');
 }
 
-QString sqlPath(const QString &path)
-{
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 
 // One settings line: the 48-character label, a blank, the value.
 QByteArray settingsLine(const char *label, const QString &value)
@@ -47,7 +43,7 @@ void writeSettings(const QString &folder, int port)
 void createDatabase(const QString &file, const QStringList &schema)
 {
     runIsql(QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA' PASSWORD 'qelvandor' PAGE_SIZE 8192"
-                           " DEFAULT CHARACTER SET WIN1252;\nCOMMIT;\n").arg(sqlPath(file)));
+                           " DEFAULT CHARACTER SET WIN1252;\nCOMMIT;\n").arg(sqlQuoted(file)));
     Connection db(QStringLiteral("Setup"), file);
     try {
         for (const QString &statement : schema)
