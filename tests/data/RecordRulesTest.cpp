@@ -271,3 +271,30 @@ TEST_F(Rules, RefreshShowsTechnicalSheetsChangedElsewhere)
     EXPECT_EQ(sheets(), (QStringList{"", QStringLiteral("Nova ficha: €"), "Ficha 3"}));
 }
 } // namespace
+
+namespace {
+TEST_F(Rules, NamesWithApostrophesAreStoredFoundDetailedAndDeleted)
+{
+    dm->Componentes.open();
+    insertExcipient(QStringLiteral("Óleo de amêndoa d'água"));
+    const QString stored = QStringLiteral("oleo de amendoa d'agua");
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN")).toString(), stored);
+
+    dm->Componentes.close();
+    dm->Componentes.open();
+    ASSERT_TRUE(dm->Componentes.findKey({stored}));
+    dm->Sinonimos.append();
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Óleo d'amêndoas"));
+    dm->Sinonimos.post();
+    dm->Incompat.append();
+    dm->Incompat.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(QStringLiteral("Água d'cal"));
+    dm->Incompat.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Óleo d''amêndoas'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT where SUBSTANCIA = 'Água d''cal'")), 1);
+
+    dm->Componentes.remove();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+}
+} // namespace
