@@ -169,14 +169,15 @@ QVariant Field::value() const
     return m_set->cell(m_index);
 }
 
-QString Field::asString() const
+// The text forms of a value, shared by the current row and rows read by position.
+namespace {
+QString textOf(const QVariant &v, const FieldDef &def)
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
     const QLocale locale = QLocale::system();
-    switch (def().type) {
-    case FieldType::Decimal: return Decimal::toText(v.toLongLong(), def().scale, locale);
+    switch (def.type) {
+    case FieldType::Decimal: return Decimal::toText(v.toLongLong(), def.scale, locale);
     case FieldType::Float: return locale.toString(v.toDouble(), 'g', 15).remove(locale.groupSeparator());
     case FieldType::Integer: return QString::number(v.toInt());
     case FieldType::Timestamp: return locale.toString(v.toDateTime(), QLocale::ShortFormat);
@@ -185,13 +186,12 @@ QString Field::asString() const
     }
 }
 
-double Field::asFloat() const
+double floatOf(const QVariant &v, const FieldDef &def)
 {
-    const QVariant v = value();
     if (v.isNull())
         return 0;
-    switch (def().type) {
-    case FieldType::Decimal: return Decimal::toDouble(v.toLongLong(), def().scale);
+    switch (def.type) {
+    case FieldType::Decimal: return Decimal::toDouble(v.toLongLong(), def.scale);
     case FieldType::Float:
     case FieldType::Integer: return v.toDouble();
     case FieldType::Text:
@@ -205,8 +205,34 @@ double Field::asFloat() const
             return Decimal::toDouble(*units, 15);
         throw RecordSetError(invalidNumber(v.toString(), "floating point"));
     }
-    default: throw RecordSetError(invalidNumber(asString(), "floating point"));
+    default: throw RecordSetError(invalidNumber(textOf(v, def), "floating point"));
     }
+}
+
+QString displayOf(const QVariant &v, const FieldDef &def)
+{
+    if (v.isNull() || def.displayFormat.isEmpty())
+        return textOf(v, def);
+    // "#,##0.0000": grouping and exactly as many decimals as the picture has.
+    const QString &format = def.displayFormat;
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    const QLocale locale = QLocale::system();
+    if (def.type == FieldType::Decimal)
+        return Decimal::toGrouped(v.toLongLong(), def.scale, decimals, locale);
+    return Decimal::toGrouped(Decimal::fromDouble(floatOf(v, def), decimals), decimals, decimals, locale);
+}
+
+} // namespace
+
+QString Field::asString() const
+{
+    return textOf(value(), def());
+}
+
+double Field::asFloat() const
+{
+    return floatOf(value(), def());
 }
 
 int Field::asInteger() const
@@ -229,17 +255,7 @@ int Field::asInteger() const
 
 QString Field::displayText() const
 {
-    const QVariant v = value();
-    if (v.isNull() || def().displayFormat.isEmpty())
-        return asString();
-    // "#,##0.0000": grouping and exactly as many decimals as the picture has.
-    const QString &format = def().displayFormat;
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
-    const QLocale locale = QLocale::system();
-    if (def().type == FieldType::Decimal)
-        return Decimal::toGrouped(v.toLongLong(), def().scale, decimals, locale);
-    return Decimal::toGrouped(Decimal::fromDouble(asFloat(), decimals), decimals, decimals, locale);
+    return displayOf(value(), def());
 }
 
 void Field::setAsString(const QString &text)
@@ -1021,6 +1037,32 @@ bool RecordSet::locate(const QString &column, const QVariant &value)
         }
     }
     return false;
+}
+
+QVariant RecordSet::valueAt(int row, int field) const
+{
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return field < m_buffer.size() ? m_buffer.at(field) : QVariant();
+    if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= m_rows[row].values.size())
+        return {};
+    return m_rows[row].values.at(field);
+}
+
+QString RecordSet::displayTextAt(int row, int field) const
+{
+    if (field < 0 || field >= int(m_fields.size()))
+        return {};
+    return displayOf(valueAt(row, field), m_fields[field]);
+}
+
+void RecordSet::moveToRow(int row)
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_rows.empty())
+        return;
+    m_eof = m_bof = false;
+    moveTo(std::clamp(row, 0, int(m_rows.size()) - 1));
 }
 
 void RecordSet::addLink(DataLink *link)

@@ -133,6 +133,11 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     int recNo() const { return m_current; }   // 0-based; -1 when empty
+    // Any row read without moving (the row being edited reads its buffer).
+    QVariant valueAt(int row, int field) const;
+    QString displayTextAt(int row, int field) const;
+    // Makes a row current as navigation does: an edit in progress ends first.
+    void moveToRow(int row);
 
     void insert();
     void append();

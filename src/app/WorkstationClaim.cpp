@@ -1,0 +1,73 @@
+#include "app/WorkstationClaim.h"
+
+#include "data/DataModules.h"
+#include "data/SqlText.h"
+#include "platform/Messages.h"
+#include "platform/Win1252.h"
+
+namespace {
+// The first character of a format that is not a letter: the separator.
+QString separatorOf(const QString &format, const QString &fallback)
+{
+    for (QChar c : format)
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    return fallback;
+}
+} // namespace
+
+QString claimCaption(const QString &user, const QString &station)
+{
+    return QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"") + user + QStringLiteral("\"   Estação: ") + station;
+}
+
+QString lastActivityStamp(const QDateTime &when, const QLocale &locale)
+{
+    const QString date = separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+    const QString time = separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+    return QStringLiteral("Ultima atividade: ")
+         + when.toString(QStringLiteral("dd'%1'MM'%1'yy hh'%2'mm'%2'ss").arg(date, time));
+}
+
+QString claimFailureMessage(const QString &user)
+{
+    const QString br = QStringLiteral("\r");
+    return QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário \"") + user
+         + QStringLiteral("\". ") + br + br + QStringLiteral("Causas prováveis: ") + br + br
+         + QStringLiteral("  1) Na tabela \"Estacoes.db\" não foi incluída uma estação para o usuário \"") + user
+         + QStringLiteral("\".") + br
+         + QStringLiteral("     Obs: Criar também a área de trabalho física (pasta C:\\Telvorim\\InterfacXX) para este usuário.")
+         + br + QStringLiteral("  --> Favor contactar o suporte técnico da ZOR SISTEMAS <--");
+}
+
+QString ClaimWorkstation(TDM &dm, ClaimScreen &screen, const QString &currentUser, QString &currentStation,
+                         const QDateTime &now)
+{
+    currentStation.clear();
+    QString result;
+    screen.setUserNameText(currentUser);
+
+    RecordSet &stations = dm.Estacoes;
+    stations.close();
+    stations.setCommandText(
+        QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM,"
+                       " CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5,"
+                       " ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = ")
+        + sqlQuoted(upperAscii(currentUser)));
+    stations.open();
+    const QString stationUser = stations.fieldByName(QStringLiteral("USUARIO")).asString();
+    if (!stations.isEmpty() && upperAscii(stationUser) == upperAscii(currentUser)) {
+        currentStation = stations.fieldByName(QStringLiteral("ESTACAO")).asString().left(2);
+        result = stations.fieldByName(QStringLiteral("DATBASNAM")).asString();
+        screen.setCaption(claimCaption(currentUser, currentStation));
+        stations.edit();
+        stations.fieldByName(QStringLiteral("EMUSO")).setAsString(QStringLiteral("S"));
+        stations.fieldByName(QStringLiteral("ATCAIXA")).setAsString(lastActivityStamp(now, QLocale::system()));
+        stations.post();
+        stations.applyUpdates(-1);
+    } else {
+        messages().information(claimFailureMessage(currentUser));
+    }
+    stations.close();
+    return result;
+}

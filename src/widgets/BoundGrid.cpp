@@ -1,0 +1,280 @@
+#include "widgets/BoundGrid.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+// ---------------------------------------------------------------- GridModel
+
+void GridModel::setDataSource(DataSource *source)
+{
+    attach(source);
+    reload();
+}
+
+void GridModel::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    reload();
+}
+
+void GridModel::reload()
+{
+    beginResetModel();
+    const RecordSet *set = dataSet();
+    const bool active = set && set->active();
+    m_rows = active ? set->recordCount() : 0;
+    m_fields.clear();
+    for (const GridColumn &c : m_columns)
+        m_fields << (active ? set->fieldIndex(c.column) : -1);
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    const RecordSet *set = dataSet();
+    const int field = fieldOf(index.column());
+    if (!set || field < 0)
+        return {};
+    if (role == Qt::DisplayRole)
+        return set->displayTextAt(index.row(), field);
+    if (role == Qt::EditRole && index.row() == set->recNo())
+        return dataSet()->field(field).asString();
+    return {};
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    RecordSet *set = dataSet();
+    const int field = fieldOf(index.column());
+    if (role != Qt::EditRole || !set || field < 0 || m_readOnly)
+        return false;
+    bool written = false;
+    runGuarded([&] {
+        if (index.row() != set->recNo())
+            set->moveToRow(index.row());
+        set->edit();
+        Field f = set->field(field);
+        if (f.asString() != value.toString())
+            f.setAsString(value.toString());
+        written = true;
+    });
+    return written;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!m_readOnly && fieldOf(index.column()) >= 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns.size())
+            return {};
+        const GridColumn &c = m_columns.at(section);
+        return c.title.isEmpty() ? c.column : c.title;
+    }
+    // The row indicator: an arrow on the current row, "I" while editing it, "*" for a new one.
+    const RecordSet *set = dataSet();
+    if (!set || section != set->recNo())
+        return QString();
+    switch (set->state()) {
+    case DataSetState::Edit: return QStringLiteral("I");
+    case DataSetState::Insert: return QStringLiteral("*");
+    default: return QStringLiteral("▶");
+    }
+}
+
+void GridModel::recordChanged()
+{
+    const RecordSet *set = dataSet();
+    const int rows = set && set->active() ? set->recordCount() : 0;
+    // Moving keeps the rows; only a changed count needs a reset (which would
+    // lose the view's position in the middle of a click).
+    if (rows != m_rows || m_fields.value(0, -1) < 0) {
+        reload();
+    } else if (rows > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+    }
+    emit currentRecordChanged();
+}
+
+void GridModel::fieldChanged(int)
+{
+    const RecordSet *set = dataSet();
+    if (set && set->recNo() >= 0 && set->recNo() < m_rows && !m_columns.isEmpty())
+        emit dataChanged(index(set->recNo(), 0), index(set->recNo(), columnCount() - 1));
+}
+
+void GridModel::stateChanged()
+{
+    if (m_rows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+}
+
+// ---------------------------------------------------------------- BoundGrid
+
+namespace {
+// Pick lists and the screen's colours.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(BoundGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QStringList &items = m_grid->gridModel()->gridColumn(index.column()).pickList;
+        if (items.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *list = new QComboBox(parent);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->addItems(items);
+        return list;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *list = qobject_cast<QComboBox *>(editor))
+            list->setEditText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *list = qobject_cast<QComboBox *>(editor))
+            model->setData(index, list->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->cellStyle())
+            m_grid->cellStyle()(index.row(), option->state.testFlag(QStyle::State_Selected), *option);
+    }
+
+private:
+    BoundGrid *m_grid;
+};
+} // namespace
+
+BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setReadOnly(false);
+    connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            setColumnWidth(c, m_model->gridColumn(c).width);
+    });
+}
+
+void BoundGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    followSet();
+}
+
+void BoundGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed));
+}
+
+void BoundGrid::tintEvenRows(int row, bool selected, QStyleOptionViewItem &option)
+{
+    if (row % 2 != 0)
+        return;
+    if (selected) {
+        option.palette.setColor(QPalette::Highlight, QColor(255, 255, 151));
+        option.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::ToolTipText));
+    } else {
+        option.backgroundBrush = option.palette.brush(QPalette::ToolTipBase);
+    }
+}
+
+void BoundGrid::followSet()
+{
+    const RecordSet *set = m_model->dataSet();
+    if (!set || set->recNo() < 0 || m_model->columnCount() == 0 || set->recNo() >= m_model->rowCount())
+        return;
+    if (currentIndex().row() == set->recNo())
+        return;
+    m_following = true;
+    setCurrentIndex(m_model->index(set->recNo(), qMax(0, currentIndex().column())));
+    m_following = false;
+}
+
+void BoundGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    RecordSet *set = m_model->dataSet();
+    if (m_following || !current.isValid() || !set || !set->active() || current.row() == set->recNo())
+        return;
+    runGuarded([set, row = current.row()] { set->moveToRow(row); });
+    // A refused move, or a post that re-read the rows: back on the set's row
+    // once the click that got here is over.
+    if (currentIndex().row() != set->recNo())
+        QTimer::singleShot(0, this, [this] { followSet(); });
+}
+
+bool BoundGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    RecordSet *set = m_model->dataSet();
+    const bool opens = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (opens && set && set->active() && state() != EditingState && (index.flags() & Qt::ItemIsEditable)) {
+        runGuarded([set] { set->edit(); });
+        if (set->state() != DataSetState::Edit && set->state() != DataSetState::Insert)
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void BoundGrid::keyPressEvent(QKeyEvent *event)
+{
+    RecordSet *set = m_model->dataSet();
+    if (!m_readOnly && set && set->active()) {
+        if (event->key() == Qt::Key_Delete && event->modifiers().testFlag(Qt::ControlModifier)) {
+            runGuarded([set] {
+                if (!set->isEmpty() && messages().confirm(QString::fromUtf8(DeleteRecordQuestion)))
+                    set->remove();
+            });
+            return;
+        }
+        const bool atLast = set->isEmpty() || set->recNo() == set->recordCount() - 1;
+        const bool untouchedNewRow = set->state() == DataSetState::Insert && !set->modified();
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && atLast && !untouchedNewRow) {
+            runGuarded([set] { set->append(); });
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}

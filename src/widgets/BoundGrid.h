@@ -1,0 +1,82 @@
+#pragma once
+// A table of a set's rows: the model reads the rows in place, the view's
+// current row and the set's current row follow each other.
+#include "widgets/FieldLink.h"
+
+#include <QAbstractTableModel>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <functional>
+
+struct GridColumn {
+    QString column;
+    QString title;         // empty: the column's name
+    int width = 64;
+    QStringList pickList;  // when given, the cell is edited by choosing among these
+};
+
+class GridModel : public QAbstractTableModel, public SourceLink {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    void setDataSource(DataSource *source);
+    void setColumns(const QList<GridColumn> &columns);
+    const GridColumn &gridColumn(int column) const { return m_columns.at(column); }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void recordChanged() override;
+    void fieldChanged(int field) override;
+    void stateChanged() override;
+
+signals:
+    void currentRecordChanged();
+
+private:
+    void reload();
+    int fieldOf(int column) const { return m_fields.value(column, -1); }
+
+    QList<GridColumn> m_columns;
+    QVector<int> m_fields;
+    int m_rows = 0;   // the count the view knows
+    bool m_readOnly = false;
+};
+
+class BoundGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Lets the screen change how a cell is drawn (its colours).
+    using CellStyle = std::function<void(int row, bool selected, QStyleOptionViewItem &option)>;
+
+    explicit BoundGrid(QWidget *parent = nullptr);
+    void setDataSource(DataSource *source) { m_model->setDataSource(source); followSet(); }
+    void setColumns(const QList<GridColumn> &columns);
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setCellStyle(CellStyle style) { m_cellStyle = std::move(style); }
+    const CellStyle &cellStyle() const { return m_cellStyle; }
+    GridModel *gridModel() const { return m_model; }
+
+    // The register's look: even rows on the info background, light yellow when selected.
+    static void tintEvenRows(int row, bool selected, QStyleOptionViewItem &option);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+
+private:
+    void followSet();
+
+    GridModel *m_model;
+    CellStyle m_cellStyle;
+    bool m_readOnly = false;
+    bool m_following = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The shared base of data-aware controls: a registration on the record set
+// behind a data source, and for bound controls the column they show and edit.
+#include "data/RecordSet.h"
+
+#include <QString>
+
+class QKeyEvent;
+
+inline const char *const DeleteRecordQuestion = "Delete record?";
+
+// Hears the set behind one data source; the registration ends with the object.
+class SourceLink : public DataLink {
+public:
+    SourceLink() = default;
+    SourceLink(const SourceLink &) = delete;
+    SourceLink &operator=(const SourceLink &) = delete;
+    ~SourceLink() override;
+
+    DataSource *dataSource() const { return m_source; }
+    RecordSet *dataSet() const { return m_source ? &m_source->dataSet() : nullptr; }
+
+protected:
+    void attach(DataSource *source);
+
+private:
+    DataSource *m_source = nullptr;
+};
+
+// One control bound to one column of the current row.
+class FieldLink : public SourceLink {
+public:
+    // The column is looked up without regard to case whenever the set (re)opens.
+    void bind(DataSource *source, const QString &column);
+    const QString &column() const { return m_column; }
+    bool hasField() const;
+    Field field() const { return dataSet()->field(m_field); }
+
+    void recordChanged() override { refresh(); }
+    void fieldChanged(int index) override;
+    // Writes the control's text only when it differs from the field's, so an
+    // untouched control never marks the row modified.
+    void updateRecord() override;
+
+protected:
+    virtual QString controlText() const = 0;
+    virtual void showText(const QString &text) = 0;
+    virtual bool isReadOnly() const = 0;
+    virtual QString fieldText() const { return field().asString(); }
+    // Characters of the control that stay when typed text replaces the selection.
+    virtual int keptLength() const { return int(controlText().size()); }
+
+    // Shows the field's text (empty when unbound or closed).
+    void refresh();
+    // Before a key reaches the control: false when it must not (a refused
+    // character, or a change for which no edit could start).
+    bool keyMayPass(QKeyEvent *event);
+    // Starts the edit of a browsing set; true when the control may change.
+    bool beginChange();
+    // After the control changed by itself (menus, drops, a chosen item):
+    // undone when no edit could start.
+    void changedByUser();
+    // Guarded write-back when the focus leaves; false when it was refused.
+    bool writeBack();
+    bool acceptsText(const QString &typed) const;
+    bool editing() const;
+
+private:
+    QString m_column;
+    int m_field = -1;
+    bool m_showing = false;
+};

@@ -1,0 +1,167 @@
+// Bound controls typing into the excipient set.
+#include "widgets/WidgetFixture.h"
+
+#include "widgets/BoundControls.h"
+
+#include <QClipboard>
+#include <QLocale>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+class BoundControls : public WidgetFixture {};
+
+TEST_F(BoundControls, ChangingKeysStartAnEditWithItsRules)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("AMIDO"));
+    set().open();
+    struct Case {
+        const char *what;
+        std::function<void(BoundEdit &)> act;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"typing", [](BoundEdit &e) { QTest::keyClicks(&e, QStringLiteral("X")); }, QStringLiteral("AMIDOX")},
+        {"Backspace", [](BoundEdit &e) { QTest::keyClick(&e, Qt::Key_Backspace); }, QStringLiteral("AMID")},
+        {"Delete",
+         [](BoundEdit &e) {
+             QTest::keyClick(&e, Qt::Key_Home);
+             QTest::keyClick(&e, Qt::Key_Delete);
+         },
+         QStringLiteral("MIDO")},
+        {"paste",
+         [](BoundEdit &e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("Y"));
+             QTest::keySequence(&e, QKeySequence::Paste);
+         },
+         QStringLiteral("AMIDOY")},
+    };
+    for (const Case &c : cases) {
+        BoundEdit edit;
+        edit.bind(&dm->DS_Componentes, QStringLiteral("componente"));
+        ASSERT_EQ(edit.text(), QStringLiteral("AMIDO")) << c.what;
+        calls->clear();
+        c.act(edit);
+        EXPECT_EQ(set().state(), DataSetState::Edit) << c.what;
+        EXPECT_TRUE(calls->contains(QStringLiteral("SideButtonsOff"))) << c.what;
+        EXPECT_EQ(edit.text(), c.expected) << c.what;
+        set().cancel();
+    }
+}
+
+TEST_F(BoundControls, NoEditStartsWhenTheControlIsReadOnlyOrTheEditIsRefused)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("AMIDO"));
+    set().open();
+    BoundEdit readOnly;
+    readOnly.bind(&dm->DS_Componentes, QStringLiteral("COMPONENTE"));
+    readOnly.setReadOnly(true);
+    QTest::keyClicks(&readOnly, QStringLiteral("X"));
+    QTest::keyClick(&readOnly, Qt::Key_Backspace);
+    EXPECT_EQ(set().state(), DataSetState::Browse);
+    EXPECT_FALSE(calls->contains(QStringLiteral("SideButtonsOff")));
+    EXPECT_EQ(readOnly.text(), QStringLiteral("AMIDO"));
+
+    // A refused edit is reported by the general error report and the key is lost.
+    set().hooks.beforeEdit = [] { throw RecordSetError(QStringLiteral("Record locked")); };
+    BoundEdit edit;
+    edit.bind(&dm->DS_Componentes, QStringLiteral("COMPONENTE"));
+    QTest::keyClicks(&edit, QStringLiteral("X"));
+    EXPECT_EQ(set().state(), DataSetState::Browse);
+    EXPECT_EQ(edit.text(), QStringLiteral("AMIDO"));
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: Record locked")});
+}
+
+TEST_F(BoundControls, RefusesCharactersItsColumnCannotHold)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("AMIDO"));
+    set().open();
+    struct Case {
+        const char *column;
+        QString typedFirst;   // accepted
+        QString key;
+        bool accepted;
+    };
+    const QString point = QLocale::system().decimalPoint();
+    const QList<Case> cases = {
+        {"CUSTOUNITR", {}, QStringLiteral("a"), false},
+        {"CUSTOUNITR", {}, QStringLiteral("E"), false},   // decimals take no exponent
+        {"CUSTOUNITR", {}, QStringLiteral("1"), true},
+        {"CUSTOUNITR", QStringLiteral("1"), point, true},
+        {"CUSTOUNITR", {}, QStringLiteral("-"), true},
+        {"UNID", QStringLiteral("ABC"), QStringLiteral("D"), true},
+        {"UNID", QStringLiteral("ABCD"), QStringLiteral("E"), false},   // four characters wide
+        {"COMPONENTE", {}, QStringLiteral("€"), true},
+        {"COMPONENTE", {}, QStringLiteral("日"), false},
+    };
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1 <- %2").arg(QLatin1String(c.column), c.key);
+        BoundEdit edit;
+        edit.bind(&dm->DS_Componentes, QLatin1String(c.column));
+        const QString before = edit.text() + c.typedFirst;
+        for (QChar ch : c.typedFirst)
+            typeChar(&edit, ch);
+        typeChar(&edit, c.key);
+        EXPECT_EQ(edit.text(), c.accepted ? before + c.key : before) << qPrintable(what);
+        if (c.typedFirst.isEmpty()) {
+            EXPECT_EQ(set().state(), c.accepted ? DataSetState::Edit : DataSetState::Browse) << qPrintable(what);
+        }
+        set().cancel();
+    }
+}
+
+TEST_F(BoundControls, EditShowsTheDisplayFormWithoutFocusAndThePlainValueWithIt)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("AMIDO"), QStringLiteral("1234.5"));
+    set().open();
+    QWidget window;
+    auto *cost = new BoundEdit(&window);
+    auto *other = new BoundEdit(&window);
+    cost->bind(&dm->DS_Componentes, QStringLiteral("CUSTOUNITR"));
+    other->move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    EXPECT_EQ(cost->text(), QStringLiteral("1.234,5000"));
+    cost->setFocus();
+    EXPECT_EQ(cost->text(), QStringLiteral("1234,5"));
+
+    // A value typed is written when the focus leaves, then shown formatted.
+    cost->selectAll();
+    QTest::keyClicks(cost, QStringLiteral("2,25"));
+    other->setFocus();
+    EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("2,25"));
+    EXPECT_EQ(cost->text(), QStringLiteral("2,2500"));
+    set().cancel();
+}
+
+TEST_F(BoundControls, ListMemoAndLabelFollowTheRowAndStartEdits)
+{
+    addComponents(2);
+    set().open();
+    BoundComboBox unit;
+    unit.setItems({QStringLiteral("g"), QStringLiteral("mg"), QStringLiteral("mL")});
+    unit.bind(&dm->DS_Componentes, QStringLiteral("UNID"));
+    BoundMemo sheet;
+    sheet.bind(&dm->DS_Componentes, QStringLiteral("FICHATECNICA"));
+    BoundText name;
+    name.bind(&dm->DS_Componentes, QStringLiteral("COMPONENTE"));
+    EXPECT_EQ(name.text(), QStringLiteral("A"));
+    set().next();
+    EXPECT_EQ(name.text(), QStringLiteral("B"));
+
+    // Choosing an item starts the edit; the post writes the chosen text.
+    QTest::keyClick(&unit, Qt::Key_Down);
+    EXPECT_EQ(set().state(), DataSetState::Edit);
+    QTest::keyClicks(&sheet, QStringLiteral("Soluvel"));
+    set().post();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select UNID from COMPONEN where CODIGO = '000002'")).toString(),
+              unit.itemText(unit.currentIndex()));
+    EXPECT_EQ(sheet.toPlainText(), QStringLiteral("Soluvel"));
+    EXPECT_EQ(set().fieldByName(QStringLiteral("FICHATECNICA")).asString(), QStringLiteral("Soluvel"));
+
+    set().close();
+    EXPECT_TRUE(name.text().isEmpty() && sheet.toPlainText().isEmpty());
+}
+} // namespace
