@@ -9,24 +9,69 @@
 #include "data/DbError.h"
 
 #include <QSqlError>
+#include <atomic>
+#include <csignal>
 #include <QSqlQuery>
 #include <QVariant>
 #include <stdexcept>
+
+namespace {
+// Servers of this test process, stopped even when the process crashes, so
+// that no private server outlives the test that started it.
+std::atomic<qint64> runningServers[8];
+
+void stopServersAndDie(int signal)
+{
+    for (auto &pid : runningServers)
+        if (const qint64 p = pid.load())
+            ::kill(pid_t(p), SIGKILL);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void remember(qint64 pid)
+{
+    static const bool handlers = [] {
+        for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGTERM, SIGINT})
+            std::signal(s, stopServersAndDie);
+        return true;
+    }();
+    Q_UNUSED(handlers);
+    for (auto &slot : runningServers) {
+        qint64 empty = 0;
+        if (slot.compare_exchange_strong(empty, pid))
+            return;
+    }
+}
+
+void forget(qint64 pid)
+{
+    for (auto &slot : runningServers) {
+        qint64 expected = pid;
+        slot.compare_exchange_strong(expected, 0);
+    }
+}
+} // namespace
 
 TestInstallation::TestInstallation(Content content, bool startServer)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
     createInstallation(folder());
-    if (startServer)
-        FirebirdServer(folder()).start();
+    if (startServer) {
+        const FirebirdServer server(folder());
+        server.start();
+        remember(server.runningPid());
+    }
     if (content == Demo)
         loadDemoData(folder());
 }
 
 TestInstallation::~TestInstallation()
 {
-    FirebirdServer(folder()).stop();
+    const FirebirdServer server(folder());
+    forget(server.runningPid());
+    server.stop();
 }
 
 QString TestInstallation::folder() const
