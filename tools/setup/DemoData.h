@@ -28,7 +28,7 @@ struct DemoDcb {
 struct DemoTest {                // row of ESPECIFICACOES
     int code;                    // CODIGOESPEC
     const char *name;            // ENSAIO, up to 100 characters
-    const char *specification;   // ESPECIFICACAO, up to 250 characters
+    const char *requirement;     // ESPECIFICACAO, up to 250 characters
 };
 
 struct DemoTestLink {            // row of ENSAIOS

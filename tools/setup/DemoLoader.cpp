@@ -72,7 +72,7 @@ void insertAll(Connection &db)
                          {text(d.code), text(d.description), text(d.unit)});
     for (const DemoTest &t : demoTests())
         db.executeDirect(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
-                         {t.code, text(t.name), text(t.specification)});
+                         {t.code, text(t.name), text(t.requirement)});
     for (const DemoTestLink &l : demoTestLinks())
         db.executeDirect(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, ?)"),
                          {text(l.componentCode), l.testCode});
