@@ -407,7 +407,7 @@ Field RecordSet::fieldByName(const QString &name)
 const QVector<QVariant> &RecordSet::currentValues() const
 {
     static const QVector<QVariant> none;
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (editing())
         return m_buffer;
     if (m_current < 0 || m_current >= int(m_rows.size()))
         return none;
@@ -422,7 +422,7 @@ QVariant RecordSet::cell(int field) const
 
 void RecordSet::setCell(int field, const QVariant &value)
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         throw RecordSetError(QStringLiteral("Dataset not in edit or insert mode"));
     if (value.typeId() == QMetaType::QString)
         checkStorableText(value.toString());
@@ -703,7 +703,7 @@ void RecordSet::append()
 void RecordSet::edit()
 {
     requireActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (editing())
         return;
     if (m_rows.empty()) {
         insert();
@@ -719,13 +719,13 @@ void RecordSet::edit()
 
 void RecordSet::post()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     for (DataLink *link : QList<DataLink *>(m_links))
         link->updateRecord();
     if (hooks.beforePost)
         hooks.beforePost();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     for (int i = 0; i < int(m_fields.size()); ++i) {
         if (m_fields[i].required && m_buffer.at(i).isNull()) {
@@ -755,7 +755,7 @@ void RecordSet::backToBrowse()
 
 void RecordSet::cancel()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     const bool inserting = m_state == DataSetState::Insert;
     if (inserting) {
@@ -796,7 +796,7 @@ void RecordSet::remove()
 
 void RecordSet::checkBrowseMode()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     for (DataLink *link : QList<DataLink *>(m_links))
         link->updateRecord();
@@ -1041,7 +1041,7 @@ bool RecordSet::locate(const QString &column, const QVariant &value)
 
 QVariant RecordSet::valueAt(int row, int field) const
 {
-    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+    if (row == m_current && editing())
         return field < m_buffer.size() ? m_buffer.at(field) : QVariant();
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= m_rows[row].values.size())
         return {};

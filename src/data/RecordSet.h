@@ -118,6 +118,7 @@ public:
 
     DataSetState state() const { return m_state; }
     bool active() const { return m_state != DataSetState::Closed; }
+    bool editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     bool modified() const { return m_bufferModified; }
 
     void open();

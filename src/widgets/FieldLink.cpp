@@ -37,8 +37,7 @@ bool FieldLink::hasField() const
 
 bool FieldLink::editing() const
 {
-    const RecordSet *set = dataSet();
-    return set && (set->state() == DataSetState::Edit || set->state() == DataSetState::Insert);
+    return dataSet() && dataSet()->editing();
 }
 
 void FieldLink::refresh()

@@ -53,6 +53,17 @@ void createDatabase(const QString &file, const QStringList &schema)
     }
 }
 
+std::unique_ptr<Connection> openConnection(const QString &name, const QString &database)
+{
+    auto db = std::make_unique<Connection>(name, database);
+    try {
+        db->open();
+    } catch (const DbError &error) {
+        throw SetupError(QStringLiteral("Cannot open %1: %2").arg(database, error.serverText()));
+    }
+    return db;
+}
+
 void execute(Connection &db, const QString &sql, const QVariantList &values)
 {
     try {
@@ -91,13 +102,7 @@ std::unique_ptr<Connection> openMainDatabase(const QString &folder)
     const QString database = server.runningPid()
         ? QStringLiteral("127.0.0.1/%1:telvorim").arg(server.port())
         : server.mainDatabaseFile();
-    auto db = std::make_unique<Connection>(QStringLiteral("TelvDados"), database);
-    try {
-        db->open();
-    } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot open %1: %2").arg(database, error.serverText()));
-    }
-    return db;
+    return openConnection(QStringLiteral("TelvDados"), database);
 }
 
 std::unique_ptr<Connection> openManualDatabase(const QString &folder)
@@ -105,13 +110,7 @@ std::unique_ptr<Connection> openManualDatabase(const QString &folder)
     const QString file = folderPath(folder) + QLatin1String(ManualDatabaseFileName);
     if (!QFileInfo::exists(file))
         throw SetupError(QStringLiteral("%1 is missing; make the installation with: telvorim-setup create").arg(file));
-    auto db = std::make_unique<Connection>(QStringLiteral("IBConnection"), file);
-    try {
-        db->open();
-    } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot open %1: %2").arg(file, error.serverText()));
-    }
-    return db;
+    return openConnection(QStringLiteral("IBConnection"), file);
 }
 
 QString accessString(QChar initial, bool registerRight, bool financialRight)
