@@ -16,8 +16,9 @@ else
   "$setup" start "$demo"
 fi
 
+echo "Log in as ANA / 1234 (or BRUNO / 5678, without the price fields)."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display here: the program runs off-screen."
-  export QT_QPA_PLATFORM=offscreen
+  echo "No display here: the register opens in a virtual X display (Xvfb); end it with Ctrl+C."
+  exec env TELVORIM_HOME="$demo" xvfb-run -a build/telvorim
 fi
-TELVORIM_HOME="$demo" build/telvorim
+exec env TELVORIM_HOME="$demo" build/telvorim

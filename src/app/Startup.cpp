@@ -1,11 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/RegisterWindow.h"
 #include "data/ClientLocation.h"
 #include "data/DataModules.h"
 #include "platform/InstallFolder.h"
 #include "platform/Messages.h"
 
-#include <cstdio>
+#include <QApplication>
 
 bool ReadSettings(Settings &settings)
 {
@@ -22,24 +23,22 @@ bool ReadSettings(Settings &settings)
 
 int runProgram()
 {
-    Settings settings;
-    if (!ReadSettings(settings))
+    // The window comes first and must not touch the database; each module
+    // then attaches its own connection, and the first failure ends the
+    // program before anything is shown.
+    TFormCadCaps window;
+    if (!window.FormCreate())
         return 0;
-
-    // Each module attaches its own connection; the first failure ends the
-    // program before any window shows.
-    TDM dm(settings.programFolder);
-    TDM2 dm2(settings.programFolder);
+    TDM dm(window.settings.programFolder);
+    TDM2 dm2(window.settings.programFolder);
     try {
-        dm.DataModuleCreate(settings.serverAddress);
-        dm2.DataModuleCreate(settings.serverAddress);
+        dm.DataModuleCreate(window.settings.serverAddress);
+        dm2.DataModuleCreate(window.settings.serverAddress);
     } catch (const ConnectionFailure &failure) {
         messages().error(failure.message());
         return 0;
     }
-
-    std::printf("Conectado ao banco de dados %s.\n"
-                "A janela do cadastro de excipientes ainda não existe nesta versão.\n",
-                mainDatabaseName(settings.serverAddress).toUtf8().constData());
-    return 0;
+    window.attachModules(dm, dm2);
+    window.show();
+    return QApplication::exec();
 }

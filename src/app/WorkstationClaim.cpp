@@ -6,11 +6,12 @@
 #include "platform/Win1252.h"
 
 namespace {
-// The first character of a format that is not a letter: the separator.
-QString separatorOf(const QString &format, const QString &fallback)
+// The separator a regional format uses between its numbers (the C locale
+// writes dates with blanks and month names: then the usual one).
+QString separatorOf(const QString &format, const QString &candidates, const QString &fallback)
 {
     for (QChar c : format)
-        if (!c.isLetter() && c != QLatin1Char('\''))
+        if (candidates.contains(c))
             return c;
     return fallback;
 }
@@ -23,8 +24,8 @@ QString claimCaption(const QString &user, const QString &station)
 
 QString lastActivityStamp(const QDateTime &when, const QLocale &locale)
 {
-    const QString date = separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
-    const QString time = separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+    const QString date = separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/.-"), QStringLiteral("/"));
+    const QString time = separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":."), QStringLiteral(":"));
     return QStringLiteral("Ultima atividade: ")
          + when.toString(QStringLiteral("dd'%1'MM'%1'yy hh'%2'mm'%2'ss").arg(date, time));
 }

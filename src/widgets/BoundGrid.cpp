@@ -211,7 +211,8 @@ void BoundGrid::setReadOnly(bool readOnly)
 
 void BoundGrid::tintEvenRows(int row, bool selected, QStyleOptionViewItem &option)
 {
-    if (row % 2 != 0)
+    // Rows count from 1 here: the second, fourth, ... rows are tinted.
+    if ((row + 1) % 2 != 0)
         return;
     if (selected) {
         option.palette.setColor(QPalette::Highlight, QColor(255, 255, 151));

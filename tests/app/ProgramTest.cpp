@@ -12,9 +12,12 @@ struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
+    bool stillRunning = false;
 };
 
-ProgramRun runProgram(const QString &home)
+// Runs the program; when it is still running (its window open) after
+// `patience` ms it is stopped and `stillRunning` tells so.
+ProgramRun runProgram(const QString &home, int patience = 60000)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,9 +27,13 @@ ProgramRun runProgram(const QString &home)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TELVORIM_EXE), {});
     ProgramRun run;
-    if (!program.waitForFinished(60000))
-        return run;
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    if (!program.waitForFinished(patience)) {
+        run.stillRunning = true;
+        program.kill();
+        program.waitForFinished();
+    } else {
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
     run.out = QString::fromUtf8(program.readAllStandardOutput());
     run.err = QString::fromUtf8(program.readAllStandardError());
     return run;
@@ -44,25 +51,23 @@ TEST(Program, StartsAndEndsWithStatusZeroInEveryCase)
     TestInstallation installation;
     const QString folder = installation.folder();
 
-    const ProgramRun connected = runProgram(folder);
-    EXPECT_EQ(connected.exitCode, 0);
-    EXPECT_TRUE(connected.out.contains(installation.serverAddress() + QStringLiteral(":telvorim"))) << connected.out.toStdString();
+    // Connected, the window opens and waits for the operator.
+    const ProgramRun connected = runProgram(folder, 4000);
+    EXPECT_TRUE(connected.stillRunning);
     EXPECT_FALSE(connected.err.contains(QStringLiteral("[error]"))) << connected.err.toStdString();
 
-    // A bad colour is reported and start-up goes on.
+    // A bad colour is reported and start-up goes on to the window.
     writeSettings(folder, QByteArray(ServerAddressLabel) + " " + installation.serverAddress().toLatin1() + "\r\n"
                           + QByteArray(ScreenColourLabel) + " azul\r\n");
-    const ProgramRun badColour = runProgram(folder);
-    EXPECT_EQ(badColour.exitCode, 0);
+    const ProgramRun badColour = runProgram(folder, 4000);
+    EXPECT_TRUE(badColour.stillRunning);
     EXPECT_TRUE(badColour.err.contains(QStringLiteral("'azul' is not a valid integer value"))) << badColour.err.toStdString();
-    EXPECT_TRUE(badColour.out.contains(QStringLiteral("Conectado"))) << badColour.out.toStdString();
 
     FirebirdServer(folder).stop();
     const ProgramRun unreachable = runProgram(folder);
     EXPECT_EQ(unreachable.exitCode, 0);
     EXPECT_TRUE(unreachable.err.contains(QStringLiteral("Não foi possível fazer a conexão com o servidor.")))
         << unreachable.err.toStdString();
-    EXPECT_FALSE(unreachable.out.contains(QStringLiteral("Conectado")));
 
     QFile::remove(folder + QLatin1String(SettingsFileName));
     const ProgramRun missing = runProgram(folder);

@@ -19,6 +19,7 @@ TEST(ClaimTexts, StampUsesTheRegionalSeparators)
     EXPECT_EQ(lastActivityStamp(when, QLocale(QStringLiteral("pt_BR"))), QStringLiteral("Ultima atividade: 07/03/05 14:02:09"));
     EXPECT_EQ(lastActivityStamp(when, QLocale(QStringLiteral("de_DE"))), QStringLiteral("Ultima atividade: 07.03.05 14:02:09"));
     EXPECT_EQ(lastActivityStamp(when, QLocale(QStringLiteral("fi_FI"))), QStringLiteral("Ultima atividade: 07.03.05 14.02.09"));
+    EXPECT_EQ(lastActivityStamp(when, QLocale::c()), QStringLiteral("Ultima atividade: 07/03/05 14:02:09"));
     EXPECT_EQ(claimCaption(QStringLiteral("ANA"), QStringLiteral("01")),
               QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"ANA\"   Estação: 01"));
 }

@@ -136,10 +136,11 @@ TEST_F(Grid, CellStyleHookTintsRows)
         QColor background;   // invalid: left as it was
     };
     const QPalette palette = grid->palette();
-    const QList<Case> cases = {{0, true, QColor(255, 255, 151)},
-                               {2, false, palette.color(QPalette::ToolTipBase)},
-                               {1, true, QColor()},
-                               {3, false, QColor()}};
+    // The first row keeps the default colours; the second, fourth, ... are tinted.
+    const QList<Case> cases = {{1, true, QColor(255, 255, 151)},
+                               {3, false, palette.color(QPalette::ToolTipBase)},
+                               {0, true, QColor()},
+                               {2, false, QColor()}};
     for (const Case &c : cases) {
         QStyleOptionViewItem option;
         option.palette = palette;

@@ -1,0 +1,77 @@
+#pragma once
+// TFormCadCaps: the one window of the register. It composes the main panel,
+// the table view and the login panel, and is the screen the record rules,
+// the login and the workstation claim act on.
+#include "access/LoginPanel.h"
+#include "access/Operator.h"
+#include "app/Settings.h"
+#include "app/WorkstationClaim.h"
+#include "data/RecordRules.h"
+
+#include <QWidget>
+
+class MainPanel;
+class QPushButton;
+class TableViewPanel;
+class TDM;
+class TDM2;
+
+class TFormCadCaps : public QWidget, public RegisterScreen, public ClaimScreen, public LoginHost {
+    Q_OBJECT
+public:
+    TFormCadCaps();
+
+    // FormCreate's reading of the settings; false when the program must end.
+    bool FormCreate();
+    // The data modules exist from here on: bind the controls, install the rules.
+    void attachModules(TDM &dm, TDM2 &dm2);
+
+    void FormActivate();
+    void BotFecharCompClick() { close(); }
+
+    Settings settings;
+    Operator op;
+
+    MainPanel *PainelComponentes;
+    TableViewPanel *pnlTabelaComp = nullptr;
+    LoginPanel *PainelLogin = nullptr;
+
+    // The button Esc presses: "Cancela" during the login, "&Fechar" after it.
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+    // RegisterScreen
+    void SideButtonsOff() override;
+    void SideButtonsOn() override;
+    void LockFields() override;
+    void UnlockFields() override;
+    bool descriptionEnabledAndVisible() override;
+    void focusDescription() override;
+    void setDescriptionReadOnly(bool readOnly) override;
+    QString descriptionText() override;
+    void setDescriptionText(const QString &text) override;
+    QString codeText() override;
+    void hideSearchPanel() override {}
+    bool registerPanelVisible() override;
+
+    // ClaimScreen
+    void setUserNameText(const QString &text) override;
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+
+    // LoginHost
+    void openRegister() override;
+    QString claimWorkstation() override;
+    void closeWindow() override { close(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyScreenColour(QWidget *widget);
+
+    TDM *m_dm = nullptr;
+    TDM2 *m_dm2 = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_activated = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// PainelComponentes: one excipient at a time through bound fields, the record
+// navigator and the side buttons that open the overlay panels.
+#include <QFrame>
+#include <QList>
+
+#include <functional>
+
+class BoundComboBox;
+class BoundEdit;
+class QLabel;
+class QPushButton;
+class RecordNavigator;
+class TDM;
+
+class MainPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit MainPanel(QWidget *parent = nullptr);
+
+    // Binds the controls to the excipient set.
+    void bind(TDM &dm);
+    // Whether the logged-in operator holds the financial right.
+    void setFinancialAccess(std::function<bool()> financialAccess) { m_financialAccess = std::move(financialAccess); }
+
+    void LockFields();
+    void UnlockFields();
+    void SideButtonsOff();
+    void SideButtonsOn();
+
+    // The controls, by the names the rest of the program uses.
+    RecordNavigator *DBNavigator1;
+    QPushButton *botgradecomp, *BotItens, *BotFichaTec, *BotFecharComp, *BitBtn6, *botsinonimos, *BotIncompat,
+        *BotPesqcomp, *BitBtnUltimaCompra;
+    BoundEdit *DBEdit1, *DBEdit50, *DBEdit2, *DBEdit5, *DBEdit6, *DBEdit25, *DBEdit90, *DBEdit9, *DBDensidade,
+        *DBEdit16, *DBEdit8;
+    BoundComboBox *DBCBUnid, *DBCBUnidVenda, *DBComboBox2, *DBComboBox1;
+    QLabel *Label2;
+    QFrame *PrecoFrame;
+
+    // The eight buttons SideButtonsOff and SideButtonsOn switch.
+    QList<QPushButton *> sideButtons() const;
+    // The fields in tab order.
+    QList<QWidget *> fieldsInTabOrder() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFieldsEnabled(bool enabled);
+
+    std::function<bool()> m_financialAccess = [] { return false; };
+};
+
+inline const char *const FinancialAccessMessage =
+    "Acesso negado. Você precisar ter permissão de acesso ao módulo financeiro para acessar este campo.";

@@ -1,0 +1,70 @@
+#include "register/TableViewPanel.h"
+
+#include "data/DataModules.h"
+#include "platform/ErrorReport.h"
+#include "register/MainPanel.h"
+#include "widgets/BoundControls.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+TableViewPanel::TableViewPanel(MainPanel &mainPanel, QWidget *parent) : QFrame(parent), m_main(mainPanel)
+{
+    setObjectName(QStringLiteral("pnlTabelaComp"));
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    hide();
+
+    Panel2 = new QLabel(QStringLiteral("Tabela de Componentes."), this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(2, 2, 765, 28);
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+
+    GradeComponentes = new BoundGrid(this);
+    GradeComponentes->setObjectName(QStringLiteral("GradeComponentes"));
+    GradeComponentes->setGeometry(9, 35, 753, 414);
+    GradeComponentes->setReadOnly(true);
+    GradeComponentes->setCellStyle(&BoundGrid::tintEvenRows);
+
+    BitBtn13 = new QPushButton(QStringLiteral("&Fechar Tabela de Componentes"), this);
+    BitBtn13->setObjectName(QStringLiteral("BitBtn13"));
+    BitBtn13->setGeometry(9, 451, 750, 25);
+    connect(BitBtn13, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn13Click(); }); });
+}
+
+void TableViewPanel::bind(TDM &dm)
+{
+    // COMPONENTE is as wide as its 70 characters; the others 64 pixels.
+    const int nameWidth = GradeComponentes->fontMetrics().averageCharWidth() * 70 + 8;
+    QList<GridColumn> columns = {{QStringLiteral("COMPONENTE"), QString(), nameWidth, {}},
+                                 {QStringLiteral("CODIGO"), QStringLiteral("Código"), 64, {}}};
+    for (const char *name : {"CUSTOUNITR", "MULTIPLICADOR", "UNID", "DIVISORUNID", "PRECOR", "FORNECEDOR", "LOTE",
+                             "VALIDADE", "USOCONTINUO", "FATORCORRECAO", "DENSIDADE", "USAEXCIPIENTE", "LISTA", "DCB",
+                             "DOSAGEMMIN", "DOSAGEMMAX"})
+        columns.append({QLatin1String(name), QString(), 64, {}});
+    GradeComponentes->setColumns(columns);
+    GradeComponentes->setDataSource(&dm.DS_Componentes);
+}
+
+void TableViewPanel::botgradecompClick()
+{
+    m_main.SideButtonsOff();
+    m_main.LockFields();
+    setGeometry(5, 79, 769, 483);
+    show();
+    raise();
+    m_main.DBNavigator1->setEnabled(false);
+}
+
+void TableViewPanel::BitBtn13Click()
+{
+    m_main.SideButtonsOn();
+    m_main.LockFields();
+    m_main.DBNavigator1->setEnabled(true);
+    hide();
+    m_main.DBEdit1->setFocus();
+}

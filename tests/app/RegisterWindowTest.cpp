@@ -1,0 +1,269 @@
+// The register window headless on real Firebird: activation, login, the
+// cost and price gate, screen states, the table view, closing.
+#include "Installation.h"
+#include "access/LoginPanel.h"
+#include "app/RegisterWindow.h"
+#include "platform/OsUser.h"
+#include "platform/SystemColour.h"
+#include "register/MainPanel.h"
+#include "register/TableViewPanel.h"
+#include "support/DataFixture.h"
+#include "widgets/BoundControls.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVariant>
+
+namespace {
+class Window : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        exec(QStringLiteral("delete from USUARIOS"));
+        exec(QStringLiteral("delete from ESTACOES"));
+        for (const char *unit : {"mg", "g", "kg"})
+            addUnit(dm->sqlcon1, QLatin1String(unit));
+        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addUser(dm->sqlcon1, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
+        addUser(dm->sqlcon1, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
+        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false);   // no workstation
+        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+        addStation(dm->sqlcon1, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));
+
+        qputenv("TELVORIM_HOME", installation->folder().toUtf8());
+        window = std::make_unique<TFormCadCaps>();
+        ASSERT_TRUE(window->FormCreate());
+        window->attachModules(*dm, *dm2);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DataFixture::TearDown();
+    }
+
+    void login(const QString &name, const QString &password)
+    {
+        login()->EditNome->setText(name);
+        login()->EditSenhaU->setText(password);
+        login()->ValidateLogin();
+    }
+    LoginPanel *login() { return window->PainelLogin; }
+    MainPanel *panel() { return window->PainelComponentes; }
+    QToolButton *navigator(RecordNavigator::Button b) { return panel()->DBNavigator1->button(b); }
+    QStringList enabledSideButtons()
+    {
+        QStringList names;
+        for (QPushButton *b : panel()->sideButtons())
+            if (b->isEnabled())
+                names << b->objectName();
+        return names;
+    }
+    QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+    std::unique_ptr<TFormCadCaps> window;
+};
+
+TEST_F(Window, ActivationLoadsTheDataAndShowsTheLogin)
+{
+    EXPECT_TRUE(panel()->isHidden());
+    EXPECT_TRUE(login()->isVisible());
+    EXPECT_EQ(login()->geometry(), QRect(152, 109, 331, 130));
+    EXPECT_EQ(login()->EditNome->text(), GetOsUserName());
+    EXPECT_EQ(focused(), QStringLiteral("EditNome"));
+    EXPECT_EQ(window->cancelButton(), login()->BotCancSenha);
+    EXPECT_FALSE(panel()->DBNavigator1->isEnabled());
+    EXPECT_FALSE(panel()->DBEdit1->isEnabled());
+    EXPECT_TRUE(enabledSideButtons().isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("  Cadastro de Excipientes"));
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    for (BoundComboBox *units : {panel()->DBCBUnid, panel()->DBCBUnidVenda}) {
+        QStringList items;
+        for (int i = 0; i < units->count(); ++i)
+            items << units->itemText(i);
+        EXPECT_EQ(items, (QStringList{"g", "kg", "mg"}));
+    }
+    EXPECT_EQ(dm->Componentes.recordCount(), 2);
+    EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Amido"));
+}
+
+TEST_F(Window, TheSettingsColourPaintsTheWindowAndThePanel)
+{
+    const QColor face = colourFromSetting(ButtonFaceColour);
+    EXPECT_EQ(window->palette().color(QPalette::Window), face);
+    EXPECT_EQ(panel()->palette().color(QPalette::Window), face);
+
+    QFile ini(installation->folder() + QLatin1String(SettingsFileName));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray original = ini.readAll();
+    ini.close();
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(original + QByteArray(ScreenColourLabel) + " $0080FF\r\n");   // red 255, green 128, blue 0
+    ini.close();
+    TFormCadCaps coloured;
+    ASSERT_TRUE(coloured.FormCreate());
+    coloured.attachModules(*dm, *dm2);
+    coloured.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&coloured));
+    EXPECT_EQ(coloured.palette().color(QPalette::Window), QColor(255, 128, 0));
+    EXPECT_EQ(coloured.PainelComponentes->palette().color(QPalette::Window), QColor(255, 128, 0));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(original);
+}
+
+TEST_F(Window, LoginRefusals)
+{
+    const struct {
+        const char *name;
+        const char *password;
+        QString message;
+        const char *focus;
+    } cases[] = {
+        {"", "1234", QStringLiteral("Não foi informado o Nome do Usuário."), "EditNome"},
+        {"zeca", "1234", QStringLiteral("Usuário zeca não autorizado"), "EditNome"},
+        {"ana", "4321", QStringLiteral("Senha incorreta. Tente novamente."), "EditSenhaU"},
+        {"ana", "1234567", QStringLiteral("Senha incorreta. Tente novamente."), "EditSenhaU"},
+        {"carla", "4321", QStringLiteral("Usuário carla não autorizado"), "EditNome"},
+    };
+    for (const auto &c : cases) {
+        shownMessages.shown.clear();
+        login(QLatin1String(c.name), QLatin1String(c.password));
+        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message}) << c.name;
+        EXPECT_EQ(focused(), QLatin1String(c.focus)) << c.name;
+        EXPECT_TRUE(panel()->isHidden());
+        EXPECT_FALSE(dm->Usuarios.active());
+    }
+    EXPECT_EQ(login()->EditSenhaU->text(), QStringLiteral("4321"));
+}
+
+TEST_F(Window, ALoggedInOperatorGetsTheRegisterAndHisStation)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(panel()->isHidden());
+    EXPECT_TRUE(login()->isHidden());
+    EXPECT_EQ(window->cancelButton(), panel()->BotFecharComp);
+    EXPECT_TRUE(panel()->DBNavigator1->isEnabled());
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+    EXPECT_EQ(enabledSideButtons().size(), 8);
+    EXPECT_TRUE(window->op.FinancialAccess);
+    EXPECT_EQ(window->op.CurrentUser, QStringLiteral("ANA"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"ANA\"   Estação: 01"));
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01'")).toString(),
+              QStringLiteral("S"));
+    EXPECT_TRUE(scalar(dm->sqlcon1, QStringLiteral("select ATCAIXA from ESTACOES where ESTACAO = '01'"))
+                    .toString().startsWith(QStringLiteral("Ultima atividade: ")));
+
+    // A screenshot for people to look at; nothing is asserted about its pixels.
+    const QString shot = QDir::current().absoluteFilePath(QStringLiteral("register-window.png"));
+    EXPECT_TRUE(window->grab().save(shot));
+}
+
+TEST_F(Window, WithoutAWorkstationTheProgramEnds)
+{
+    login(QStringLiteral("dora"), QStringLiteral("1"));
+    ASSERT_EQ(shownMessages.shown.size(), 2);
+    EXPECT_TRUE(shownMessages.shown.at(0).contains(QStringLiteral("Não foi possível selecionar uma área de trabalho")));
+    EXPECT_EQ(shownMessages.shown.at(1),
+              QStringLiteral("information: Não foi identificada uma área de trabalho para o usuáro DORA"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Window, EscOnTheLoginEndsTheProgram)
+{
+    QTest::keyClick(login()->EditNome, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Window, WithoutTheFinancialRightCostAndPriceFieldsArePassedOver)
+{
+    login(QStringLiteral("bruno"), QStringLiteral("5678"));
+    ASSERT_FALSE(window->op.FinancialAccess);
+    panel()->DBNavigator1->click(RecordNavigator::Edit);
+    panel()->DBEdit1->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focused();
+    }
+    for (const char *gated : {"DBEdit2", "DBEdit5", "DBEdit8", "DBComboBox2", "DBEdit16"})
+        EXPECT_FALSE(visited.contains(QLatin1String(gated))) << gated << " in " << visited.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(visited.contains(QStringLiteral("DBCBUnid")));
+    EXPECT_TRUE(visited.contains(QStringLiteral("DBComboBox1")));
+
+    shownMessages.shown.clear();
+    QTest::mouseClick(panel()->DBEdit2, Qt::LeftButton);
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(FinancialAccessMessage)});
+    EXPECT_EQ(focused(), QStringLiteral("DBCBUnid"));
+    // The values stay visible.
+    EXPECT_FALSE(panel()->DBEdit2->text().isEmpty());
+}
+
+TEST_F(Window, NavigatorDrivesTheScreenStatesAndTheDatabase)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    EXPECT_TRUE(enabledSideButtons().isEmpty());
+    EXPECT_TRUE(panel()->DBEdit2->isEnabled());
+    EXPECT_FALSE(panel()->botsinonimos->isEnabled());
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+    EXPECT_EQ(panel()->DBEdit50->text(), QStringLiteral("000003"));
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("LACTOSE"));
+    panel()->DBNavigator1->click(RecordNavigator::Post);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Lactose' and CODIGO = '000003'")), 1);
+    EXPECT_EQ(enabledSideButtons().size(), 8);
+    EXPECT_FALSE(panel()->DBEdit2->isEnabled());
+    EXPECT_TRUE(panel()->DBEdit1->isEnabled());
+
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    panel()->DBNavigator1->click(RecordNavigator::Cancel);
+    EXPECT_EQ(enabledSideButtons().size(), 8);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 3);
+
+    ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("COMPONENTE"), QStringLiteral("Lactose")));
+    shownMessages.answer = true;
+    panel()->DBNavigator1->click(RecordNavigator::Delete);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Lactose'")), 0);
+}
+
+TEST_F(Window, TableViewOpensOverTheMainPanel)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->botgradecomp, Qt::LeftButton);
+    TableViewPanel *table = window->pnlTabelaComp;
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->geometry(), QRect(5, 79, 769, 483));
+    EXPECT_EQ(enabledSideButtons(), QStringList{QStringLiteral("botsinonimos")});
+    EXPECT_FALSE(panel()->DBNavigator1->isEnabled());
+    EXPECT_EQ(table->GradeComponentes->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Código"));
+    EXPECT_EQ(table->GradeComponentes->columnWidth(1), 64);
+    EXPECT_EQ(table->GradeComponentes->model()->rowCount(), 2);
+
+    QTest::mouseClick(table->BitBtn13, Qt::LeftButton);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(enabledSideButtons().size(), 8);
+    EXPECT_TRUE(panel()->DBNavigator1->isEnabled());
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+}
+
+TEST_F(Window, ClosingTheWindowSavesAChangedEdit)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    panel()->DBNavigator1->click(RecordNavigator::Edit);
+    panel()->DBEdit6->setFocus();
+    QTest::keyClicks(panel()->DBEdit6, QStringLiteral("5"));
+    window->close();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 5.0);
+}
+} // namespace
