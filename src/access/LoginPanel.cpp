@@ -7,6 +7,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
+#include "widgets/OverlayPanel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,16 +17,8 @@
 LoginPanel::LoginPanel(TDM &dm, Operator &op, LoginHost &host, QWidget *parent)
     : QFrame(parent), m_dm(dm), m_operator(op), m_host(host)
 {
-    setObjectName(QStringLiteral("PainelLogin"));
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAutoFillBackground(true);
-    hide();
-
-    Panel48 = new QLabel(QStringLiteral("Identificação do Usuário"), this);
-    Panel48->setObjectName(QStringLiteral("Panel48"));
-    Panel48->setGeometry(2, 2, 327, 22);
-    Panel48->setAlignment(Qt::AlignCenter);
-    Panel48->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    makeOverlayPanel(this, "PainelLogin");
+    Panel48 = makeTitleBar(this, "Panel48", QStringLiteral("Identificação do Usuário"), {2, 2, 327, 22});
 
     Label216 = new QLabel(QStringLiteral("Nome"), this);
     Label216->setGeometry(16, 36, 50, 21);

@@ -5,6 +5,7 @@
 #include "register/MainPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
+#include "widgets/OverlayPanel.h"
 #include "widgets/RecordNavigator.h"
 
 #include <QFontMetrics>
@@ -13,16 +14,8 @@
 
 TableViewPanel::TableViewPanel(MainPanel &mainPanel, QWidget *parent) : QFrame(parent), m_main(mainPanel)
 {
-    setObjectName(QStringLiteral("pnlTabelaComp"));
-    setAutoFillBackground(true);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    hide();
-
-    Panel2 = new QLabel(QStringLiteral("Tabela de Componentes."), this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(2, 2, 765, 28);
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    makeOverlayPanel(this, "pnlTabelaComp");
+    Panel2 = makeTitleBar(this, "Panel2", QStringLiteral("Tabela de Componentes."), {2, 2, 765, 28});
 
     GradeComponentes = new BoundGrid(this);
     GradeComponentes->setObjectName(QStringLiteral("GradeComponentes"));
