@@ -51,9 +51,6 @@ std::optional<qint32> toWholeNumber(const QString &text)
     if (rest.startsWith(u'$')) {
         base = 16;
         rest = rest.mid(1);
-    } else if (rest.startsWith(u"0x", Qt::CaseInsensitive)) {
-        base = 16;
-        rest = rest.mid(2);
     }
     if (rest.isEmpty())
         return std::nullopt;

@@ -22,7 +22,6 @@ public:
 int main(int argc, char **argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Cadastro de Excipientes"));
     installMessageBoxes();
     return runProgram();
 }

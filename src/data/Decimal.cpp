@@ -45,41 +45,109 @@ QString digitsWithPoint(qint64 units, int scale, QChar point)
 }
 } // namespace
 
-std::optional<qint64> parse(const QString &text, int scale, const QLocale &locale)
+bool fits(qint64 units, int precision)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
+    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    return precision >= 18 || magnitude < quint64(factor(precision));
+}
+
+std::optional<QString> plainNumber(const QString &text, const QLocale &locale, bool allowExponent)
+{
+    const QString t = text.trimmed();
     const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    // Accept the locale's own form, or a plain "." decimal point when the
-    // text has no locale decimal separator.
-    if (!group.isEmpty() && group != point)
-        t.remove(group);
-    if (point != QLatin1String(".") && t.contains(point))
-        t.replace(point, QLatin1String("."));
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negative = t.startsWith(QLatin1Char('-'));
-        t.remove(0, 1);
-    }
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || fraction.contains(QLatin1Char('.')))
-        return std::nullopt;
-    for (const QString &part : {whole, fraction})
-        for (QChar c : part)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    const QString group = locale.groupSeparator() == point ? QString() : locale.groupSeparator();
+    qsizetype i = 0;
+    QString plain;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        plain += t[i++];
+    auto isDigit = [&t](qsizetype at) { return at < t.size() && t[at] >= u'0' && t[at] <= u'9'; };
+
+    // Whole part: plain digits, or groups of three after a first group of one to three.
+    int digits = 0;
+    int groupDigits = 0;
+    bool grouped = false;
+    while (i < t.size()) {
+        if (isDigit(i)) {
+            plain += t[i++];
+            ++digits;
+            ++groupDigits;
+        } else if (!group.isEmpty() && QStringView(t).mid(i).startsWith(group)) {
+            if (groupDigits == 0 || (grouped ? groupDigits != 3 : groupDigits > 3))
                 return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+            i += group.size();
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+    if (QStringView(t).mid(i).startsWith(point)) {
+        i += point.size();
+        plain += u'.';
+        while (isDigit(i)) {
+            plain += t[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (allowExponent && i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        plain += u'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            plain += t[i++];
+        if (!isDigit(i))
+            return std::nullopt;
+        while (isDigit(i))
+            plain += t[i++];
+    }
+    if (i != t.size())
+        return std::nullopt;
+    return plain;
+}
+
+Parsed parse(const QString &text, int scale, const QLocale &locale, int precision)
+{
+    const std::optional<QString> plain = plainNumber(text, locale, false);
+    if (!plain)
+        return {};
+    QString t = *plain;
+    const bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+'))
+        t.remove(0, 1);
+    const qsizetype dot = t.indexOf(u'.');
+    QString whole = dot < 0 ? t : t.left(dot);
+    const QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    // Beyond the column's whole digits the value can never fit, however it rounds.
+    if (whole.size() > precision - scale)
+        return {Parsed::OutOfRange, 0};
     // Keep one digit beyond the scale for rounding.
     const int kept = int(qMin<qsizetype>(fraction.size(), scale + 1));
     const QString digits = (whole.isEmpty() ? QStringLiteral("0") : whole) + fraction.left(kept);
     if (digits.size() > 18)
+        return {Parsed::OutOfRange, 0};
+    qint64 units = rescale(digits.toLongLong(), kept, scale);
+    if (negative)
+        units = -units;
+    if (!fits(units, precision))
+        return {Parsed::OutOfRange, 0};
+    return {Parsed::Ok, units};
+}
+
+std::optional<double> parseFloat(const QString &text, const QLocale &locale)
+{
+    const std::optional<QString> plain = plainNumber(text, locale, true);
+    if (!plain)
         return std::nullopt;
-    qint64 units = digits.toLongLong();
-    units = rescale(units, kept, scale);
-    return negative ? -units : units;
+    bool ok = false;
+    const double value = plain->toDouble(&ok);   // the C form: locale-independent
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 QString toText(qint64 units, int scale, const QLocale &locale)
@@ -110,6 +178,11 @@ QString toGrouped(qint64 units, int scale, int decimals, const QLocale &locale)
         whole.insert(i, locale.groupSeparator());
     QString text = fraction.isEmpty() ? whole : whole + locale.decimalPoint() + fraction;
     return negative && rounded != 0 ? QLatin1Char('-') + text : text;
+}
+
+QString largestText(int scale, const QLocale &locale, int precision)
+{
+    return toGrouped(factor(precision) - 1, scale, scale, locale);
 }
 
 } // namespace Decimal

@@ -29,6 +29,52 @@ void reloadDetails(TDM &dm)
     dm.Sinonimos.open();
 }
 
+// "Não foi possível gravar a alteração do excipiente "Talco" (código 000002): ..."
+QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejection)
+{
+    const QString name = rejection.values.value(set.fieldIndex(QStringLiteral("COMPONENTE"))).toString();
+    const QString code = rejection.values.value(set.fieldIndex(QStringLiteral("CODIGO"))).toString();
+    QString action;
+    switch (rejection.action) {
+    case RecordSet::Rejection::Insert: action = QStringLiteral("incluir o excipiente"); break;
+    case RecordSet::Rejection::Update: action = QStringLiteral("gravar a alteração do excipiente"); break;
+    case RecordSet::Rejection::Delete: action = QStringLiteral("excluir o excipiente"); break;
+    }
+    QString reason;
+    switch (rejection.cause) {
+    case RecordSet::Rejection::Missing:
+        reason = QStringLiteral("este excipiente foi removido por outra estação");
+        break;
+    case RecordSet::Rejection::Conflict:
+        reason = QStringLiteral("outra estação está gravando este mesmo excipiente (conflito de bloqueio)");
+        break;
+    case RecordSet::Rejection::Duplicate:
+        reason = QStringLiteral("o código %1 já está em uso por outro componente").arg(code);
+        break;
+    case RecordSet::Rejection::Refused:
+        reason = rejection.serverText;
+        break;
+    }
+    return QStringLiteral("Não foi possível %1 \"%2\" (código %3): %4.").arg(action, name, code, reason);
+}
+
+// Applies the pending changes; a row the database refuses is explained to
+// the operator, who tries again or drops the change, so that nothing stays
+// pending behind the next post.
+void applyAsking(RecordSet &set, int maxErrors)
+{
+    while (set.applyUpdates(maxErrors) > 0) {
+        QStringList lines;
+        for (const RecordSet::Rejection &rejection : set.rejections())
+            lines << rejectionMessage(set, rejection);
+        lines << QString() << QString::fromUtf8(RetryOrDropQuestion);
+        if (!messages().retry(lines.join(QLatin1Char('\r')))) {
+            set.cancelUpdates();
+            return;
+        }
+    }
+}
+
 void setDefaults(RecordSet &set)
 {
     const struct {
@@ -84,29 +130,31 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
     h.afterPost = [&dm, &screen] {
         screen.LockFields();
         screen.SideButtonsOn();
-        dm.Componentes.applyUpdates(-1);
+        applyAsking(dm.Componentes, -1);
         dm.Componentes.refresh();
     };
     h.afterCancel = [&screen] {
         screen.LockFields();
         screen.SideButtonsOn();
     };
-    h.beforeDelete = [&dm] {
-        // The detail rows go first, each statement committed by itself.
-        const QString quoted = sqlQuoted(code(dm));
-        dm.ExecuteDirect(QStringLiteral("delete from Sinonimo where Codigo     = ") + quoted);
-        dm.ExecuteDirect(QStringLiteral("delete from Incompat where Codigo     = ") + quoted);
-        dm.ExecuteDirect(QStringLiteral("delete from ItensAss where CodigoComp = ") + quoted);
+    // The detail rows go first, in the transaction that deletes the
+    // excipient: a refused deletion leaves them in place, and a row that was
+    // never stored has none to delete.
+    h.deleteStatements = [&dm](const QVector<QVariant> &row) {
+        const QString quoted = sqlQuoted(row.value(dm.Componentes.fieldIndex(QStringLiteral("Codigo"))).toString());
+        return QStringList{QStringLiteral("delete from Sinonimo where Codigo     = ") + quoted,
+                           QStringLiteral("delete from Incompat where Codigo     = ") + quoted,
+                           QStringLiteral("delete from ItensAss where CodigoComp = ") + quoted};
     };
     h.afterDelete = [&dm] {
-        dm.Componentes.applyUpdates(0);
+        applyAsking(dm.Componentes, 0);
         dm.Componentes.refresh();
     };
     h.afterScroll = [&dm] { reloadDetails(dm); };
     h.beforeClose = [&dm] {
         // Saving at close never stops the close; the post rules still speak.
         try {
-            dm.Componentes.applyUpdates(0);
+            applyAsking(dm.Componentes, 0);
             dm.Componentes.refresh();
         } catch (...) {
         }

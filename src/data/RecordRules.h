@@ -26,6 +26,8 @@ public:
 };
 
 inline const char *const BlankDescriptionMessage = "Descrição e/ou Código em branco. Cadastro será Cancelado.";
+inline const char *const RetryOrDropQuestion =
+    "Tente de novo, ou cancele para desfazer a alteração e ver o que está gravado no banco de dados.";
 
 // The highest code of the whole component table as a number, or 0 when
 // there is none or it is not a whole number.

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int SqlBlobType = 520;  // Firebird's SQL_BLOB
@@ -21,6 +22,14 @@ constexpr int SqlBlobType = 520;  // Firebird's SQL_BLOB
 QString invalidNumber(const QString &text, const char *kind)
 {
     return QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(kind));
+}
+
+// A decimal column holds 15 digits: 7 whole ones at scale 8.
+QString outOfRange(const QString &text, const FieldDef &def)
+{
+    const QString largest = Decimal::largestText(def.scale, QLocale::system());
+    return QStringLiteral("'%1' is not a valid value for field '%2'. The allowed range is -%3 to %3")
+        .arg(text, def.name, largest);
 }
 
 // Whole number, optional sign, nothing else (blanks are not allowed).
@@ -39,8 +48,8 @@ int compareText(const QString &a, const QString &b)
 {
     const qsizetype n = qMin(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const int ca = win1252Code(a.at(i));
-        const int cb = win1252Code(b.at(i));
+        const int ca = win1252Byte(a.at(i));
+        const int cb = win1252Byte(b.at(i));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -196,14 +205,10 @@ double floatOf(const QVariant &v, const FieldDef &def)
     case FieldType::Integer: return v.toDouble();
     case FieldType::Text:
     case FieldType::Blob: {
-        const auto units = Decimal::parse(v.toString(), 15, QLocale::system());
-        bool ok = false;
-        const double d = QLocale::system().toDouble(v.toString(), &ok);
-        if (ok)
-            return d;
-        if (units)
-            return Decimal::toDouble(*units, 15);
-        throw RecordSetError(invalidNumber(v.toString(), "floating point"));
+        const auto value = Decimal::parseFloat(v.toString(), QLocale::system());
+        if (!value)
+            throw RecordSetError(invalidNumber(v.toString(), "floating point"));
+        return *value;
     }
     default: throw RecordSetError(invalidNumber(textOf(v, def), "floating point"));
     }
@@ -220,7 +225,8 @@ QString displayOf(const QVariant &v, const FieldDef &def)
     const QLocale locale = QLocale::system();
     if (def.type == FieldType::Decimal)
         return Decimal::toGrouped(v.toLongLong(), def.scale, decimals, locale);
-    return Decimal::toGrouped(Decimal::fromDouble(floatOf(v, def), decimals), decimals, decimals, locale);
+    // A double keeps its whole range: no scaled integer in between.
+    return locale.toString(floatOf(v, def), 'f', decimals);
 }
 
 } // namespace
@@ -267,17 +273,19 @@ void Field::setAsString(const QString &text)
     const QLocale locale = QLocale::system();
     switch (def().type) {
     case FieldType::Decimal: {
-        const auto units = Decimal::parse(text, def().scale, locale);
-        if (!units)
+        const Decimal::Parsed parsed = Decimal::parse(text, def().scale, locale);
+        if (parsed.status == Decimal::Parsed::Malformed)
             throw RecordSetError(invalidNumber(text, "floating point"));
-        m_set->setCell(m_index, QVariant(*units));
+        if (parsed.status == Decimal::Parsed::OutOfRange)
+            throw RecordSetError(outOfRange(text, def()));
+        m_set->setCell(m_index, QVariant(parsed.units));
         return;
     }
     case FieldType::Float: {
-        const auto units = Decimal::parse(text, 15, locale);
-        if (!units)
+        const auto value = Decimal::parseFloat(text, locale);
+        if (!value)
             throw RecordSetError(invalidNumber(text, "floating point"));
-        m_set->setCell(m_index, QVariant(Decimal::toDouble(*units, 15)));
+        m_set->setCell(m_index, QVariant(*value));
         return;
     }
     case FieldType::Integer: {
@@ -315,7 +323,14 @@ void Field::setAsString(const QString &text)
 void Field::setAsFloat(double value)
 {
     switch (def().type) {
-    case FieldType::Decimal: m_set->setCell(m_index, QVariant(Decimal::fromDouble(value, def().scale))); return;
+    case FieldType::Decimal: {
+        const double scaled = value * double(Decimal::factor(def().scale));
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18
+            || !Decimal::fits(std::llround(scaled)))
+            throw RecordSetError(outOfRange(QLocale::system().toString(value, 'g', 17), def()));
+        m_set->setCell(m_index, QVariant(Decimal::fromDouble(value, def().scale)));
+        return;
+    }
     case FieldType::Integer: m_set->setCell(m_index, QVariant(int(qRound64(value)))); return;
     case FieldType::Float: m_set->setCell(m_index, QVariant(value)); return;
     default: setAsString(QLocale::system().toString(value, 'g', 15).remove(QLocale::system().groupSeparator()));
@@ -585,6 +600,9 @@ void RecordSet::close()
         hooks.beforeClose();
     m_rows.clear();
     m_deleted.clear();
+    m_rejections.clear();
+    // A set opened again (perhaps on another database) never shows a sheet read before.
+    m_blobCache.clear();
     m_buffer.clear();
     m_bufferModified = false;
     m_current = -1;
@@ -783,7 +801,9 @@ void RecordSet::remove()
     if (hooks.beforeDelete)
         hooks.beforeDelete();
     Row row = std::move(m_rows[m_current]);
+    row.position = m_current;
     m_rows.erase(m_rows.begin() + m_current);
+    // A row never stored has nothing to delete in the database.
     if (row.status != Row::Inserted)
         m_deleted.push_back(std::move(row));
     m_current = std::min(m_current, int(m_rows.size()) - 1);
@@ -842,8 +862,22 @@ QStringList RecordSet::orderKey() const
     return key;
 }
 
+namespace {
+// Why the database refused a row, from its SQL code.
+RecordSet::Rejection::Cause causeOf(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("-803"))
+        return RecordSet::Rejection::Duplicate;
+    if (code == QLatin1String("-913") || code == QLatin1String("-901"))
+        return RecordSet::Rejection::Conflict;
+    return RecordSet::Rejection::Refused;
+}
+} // namespace
+
 int RecordSet::applyUpdates(int maxErrors)
 {
+    m_rejections.clear();
     if (!active())
         return 0;
     checkBrowseMode();
@@ -851,37 +885,63 @@ int RecordSet::applyUpdates(int maxErrors)
         return 0;
 
     const QString table = tableName();
-    QVector<int> whereColumns;
+    QVector<int> keyColumns;
     for (const QString &key : m_keyColumns)
-        whereColumns << fieldIndex(key);
-    if (whereColumns.isEmpty())
-        for (int i = 0; i < int(m_fields.size()); ++i)
-            if (m_fields[i].type != FieldType::Blob)
-                whereColumns << i;
+        keyColumns << fieldIndex(key);
+    QVector<int> allColumns;
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        if (m_fields[i].type != FieldType::Blob)
+            allColumns << i;
 
     QSqlDatabase db = m_connection->database();
     if (!db.transaction())
         throw DbError::fromSql(db.lastError());
 
-    // Runs one statement of the apply; false when the database rejects the row.
-    auto run = [&](const QString &sql, const QVariantList &values, bool needsRow) {
+    QList<Rejection> rejected;
+    // Runs one statement of the apply; on refusal records why and returns false.
+    auto run = [&](const QString &sql, const QVariantList &values, bool needsRow, Rejection &why) {
         try {
             checkStorableValues(values);
-        } catch (const DbError &) {
+        } catch (const DbError &error) {
+            why.cause = Rejection::Refused;
+            why.serverText = error.serverText();
             return false;
         }
-        QSqlQuery query(db);
-        if (!query.prepare(sql))
+        QSqlQuery statement(db);
+        bool ok = statement.prepare(sql);
+        if (ok) {
+            for (const QVariant &v : values)
+                statement.addBindValue(v);
+            ok = statement.exec() && !statement.lastError().isValid();
+        }
+        if (!ok) {
+            why.cause = causeOf(statement.lastError());
+            why.serverText = DbError::fromSql(statement.lastError()).serverText();
             return false;
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (!query.exec() || query.lastError().isValid())
+        }
+        if (needsRow && statement.numRowsAffected() <= 0) {
+            why.cause = Rejection::Missing;
             return false;
-        return !needsRow || query.numRowsAffected() > 0;
+        }
+        return true;
     };
+    auto control = [&](const char *sql) {
+        QSqlQuery statement(db);
+        if (!statement.exec(QLatin1String(sql)) || statement.lastError().isValid()) {
+            const DbError failure = DbError::fromSql(statement.lastError());
+            db.rollback();
+            throw failure;
+        }
+    };
+    // The row as fetched, by its key; a key with an empty part could also
+    // match rows this set never fetched (a nameless synonym of another
+    // excipient), so then every column as fetched, and one row at most.
     auto where = [&](const Row &row, QVariantList &values) {
+        bool keyComplete = !keyColumns.isEmpty();
+        for (int i : keyColumns)
+            keyComplete = keyComplete && !row.original.at(i).isNull();
         QStringList terms;
-        for (int i : whereColumns) {
+        for (int i : keyComplete ? keyColumns : allColumns) {
             const QVariant &v = row.original.at(i);
             if (v.isNull()) {
                 terms << m_fields[i].name + QStringLiteral(" is null");
@@ -890,17 +950,29 @@ int RecordSet::applyUpdates(int maxErrors)
                 values << toDriver(v, m_fields[i]);
             }
         }
-        return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+        return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "))
+             + (keyComplete ? QString() : QStringLiteral(" rows 1"));
     };
 
-    int errors = 0;
     std::vector<bool> deletedOk(m_deleted.size(), false);
     std::vector<bool> rowOk(m_rows.size(), false);
     for (size_t d = 0; d < m_deleted.size(); ++d) {
+        const Row &row = m_deleted[d];
+        Rejection why{Rejection::Delete, Rejection::Refused, row.original, QString()};
+        // Statements that go with the deletion share its fate.
+        const QStringList companions = hooks.deleteStatements ? hooks.deleteStatements(row.original) : QStringList();
+        if (!companions.isEmpty())
+            control("savepoint ROW_DELETE");
+        bool ok = true;
+        for (const QString &sql : companions)
+            ok = ok && run(sql, {}, false, why);
         QVariantList values;
-        const QString sql = QStringLiteral("delete from ") + table + where(m_deleted[d], values);
-        deletedOk[d] = run(sql, values, true);
-        errors += !deletedOk[d];
+        ok = ok && run(QStringLiteral("delete from ") + table + where(row, values), values, true, why);
+        if (!companions.isEmpty())
+            control(ok ? "release savepoint ROW_DELETE" : "rollback to savepoint ROW_DELETE");
+        deletedOk[d] = ok;
+        if (!ok)
+            rejected << why;
     }
     for (size_t r = 0; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
@@ -933,10 +1005,15 @@ int RecordSet::applyUpdates(int maxErrors)
             sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + columns.join(QStringLiteral(", "));
             sql += where(row, values);
         }
-        rowOk[r] = run(sql, values, row.status != Row::Inserted);
-        errors += !rowOk[r];
+        Rejection why{row.status == Row::Inserted ? Rejection::Insert : Rejection::Update, Rejection::Refused,
+                      row.values, QString()};
+        rowOk[r] = run(sql, values, row.status != Row::Inserted, why);
+        if (!rowOk[r])
+            rejected << why;
     }
 
+    const int errors = int(rejected.size());
+    m_rejections = rejected;
     const bool commit = maxErrors == -1 || errors <= maxErrors;
     if (!commit) {
         db.rollback();
@@ -958,6 +1035,39 @@ int RecordSet::applyUpdates(int maxErrors)
             stillDeleted.push_back(std::move(m_deleted[d]));
     m_deleted = std::move(stillDeleted);
     return errors;
+}
+
+void RecordSet::cancelUpdates()
+{
+    if (!active())
+        return;
+    if (editing())
+        cancel();
+    bool changed = !m_deleted.empty();
+    for (size_t r = m_rows.size(); r-- > 0;) {
+        Row &row = m_rows[r];
+        if (row.status == Row::Inserted) {
+            m_rows.erase(m_rows.begin() + qsizetype(r));
+            changed = true;
+        } else if (row.status == Row::Modified) {
+            row.values = row.original;
+            row.status = Row::Unchanged;
+            changed = true;
+        }
+    }
+    // Deleted rows come back where they stood.
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+        const qsizetype at = std::clamp<qsizetype>(it->position, 0, qsizetype(m_rows.size()));
+        it->status = Row::Unchanged;
+        m_rows.insert(m_rows.begin() + at, std::move(*it));
+    }
+    m_deleted.clear();
+    m_rejections.clear();
+    if (!changed)
+        return;
+    m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    notifyRecord();
 }
 
 QVector<int> RecordSet::orderColumns(int count) const

@@ -89,6 +89,10 @@ struct RecordSetHooks {
     std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost,
         afterCancel, beforeDelete, afterDelete, afterScroll, beforeClose;
     std::function<void(const std::exception &)> onPostError;
+    // Statements written with the deletion of a stored row (given as
+    // fetched), in the same transaction just before it: they commit with it
+    // or not at all.
+    std::function<QStringList(const QVector<QVariant> &row)> deleteStatements;
 };
 
 class RecordSet {
@@ -149,6 +153,22 @@ public:
     void checkBrowseMode();         // ends an edit: post when changed, cancel otherwise
 
     int applyUpdates(int maxErrors);
+    // A row the database refused at the last apply, and why.
+    struct Rejection {
+        enum Action { Insert, Update, Delete } action;
+        enum Cause {
+            Missing,     // an update or delete found no row: removed (or re-keyed) elsewhere
+            Conflict,    // another transaction changed or locks the row
+            Duplicate,   // its key is taken
+            Refused,     // anything else the database (or the text check) said
+        } cause;
+        QVector<QVariant> values;   // the row as it was to be written (as fetched, for a delete)
+        QString serverText;
+    };
+    const QList<Rejection> &rejections() const { return m_rejections; }
+    // Drops every pending change: modified rows as fetched, deleted rows back
+    // where they stood, inserted rows gone.
+    void cancelUpdates();
     bool hasPendingChanges() const;
     int pendingCount() const;
 
@@ -173,6 +193,7 @@ private:
         QVector<QVariant> values;
         QVector<QVariant> original;   // as fetched: the WHERE of an update or delete
         enum Status { Unchanged, Inserted, Modified } status = Unchanged;
+        int position = 0;             // where a deleted row stood
     };
 
     void requireActive() const;
@@ -207,6 +228,7 @@ private:
     QString m_fieldsFor;                 // the SQL the field definitions came from
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;          // pending deletions
+    QList<Rejection> m_rejections;       // of the last apply
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -14,6 +14,11 @@ public:
         write("question", text);
         return false;
     }
+    bool retry(const QString &text) override
+    {
+        write("retry", text);
+        return false;
+    }
 
 private:
     static void write(const char *kind, const QString &text)

@@ -38,7 +38,7 @@ QString decodeWin1252(const QByteArray &bytes)
     return text;
 }
 
-int win1252Code(QChar c)
+int win1252Byte(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
@@ -48,6 +48,13 @@ int win1252Code(QChar c)
             return 0x80 + i;
     }
     return -1;
+}
+
+int win1252Code(QChar c)
+{
+    const int byte = win1252Byte(c);
+    const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    return unassigned ? -1 : byte;
 }
 
 QChar firstNonWin1252(const QString &text)

@@ -24,8 +24,13 @@ QByteArray encodeWin1252(const QString &text);
 // The first character of text that Windows-1252 cannot hold, or a null QChar.
 QChar firstNonWin1252(const QString &text);
 
-// The code of one character in Windows-1252, or -1 when it has none.
+// The byte of one character in Windows-1252, or -1 when the code page
+// assigns it none (the five unassigned bytes included: the server refuses them).
 int win1252Code(QChar c);
+
+// The byte decodeWin1252 read this character from, or -1: like win1252Code,
+// but the five unassigned bytes come back too (texts read raw keep them).
+int win1252Byte(QChar c);
 
 // The operator's message for a refused character.
 QString nonWin1252Message(QChar c);

@@ -1,6 +1,9 @@
 #include "widgets/BoundControls.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -25,8 +28,26 @@ void BoundEdit::keyPressEvent(QKeyEvent *event)
 
 void BoundEdit::focusInEvent(QFocusEvent *event)
 {
-    refresh();   // before the base selects the text
+    // The plain value for editing, before the base selects the text; what the
+    // operator typed and the column refused stays for correction.
+    if (!hasTypedText())
+        refresh();
     QLineEdit::focusInEvent(event);
+}
+
+void BoundEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's paste goes through the same check as Ctrl+V.
+    QMenu *menu = createStandardContextMenu();
+    if (QAction *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] {
+            if (pasteAllowed(QGuiApplication::clipboard()->text()))
+                paste();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void BoundEdit::focusOutEvent(QFocusEvent *event)
@@ -120,10 +141,6 @@ void BoundMemo::focusOutEvent(QFocusEvent *event)
 
 void BoundMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (!acceptsText(source->text())) {
-        QApplication::beep();
-        return;
-    }
-    if (beginChange())
+    if (pasteAllowed(source->text()))
         QPlainTextEdit::insertFromMimeData(source);
 }

@@ -1,6 +1,7 @@
 #include "widgets/FieldLink.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "platform/Win1252.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ void FieldLink::refresh()
 {
     RecordSet *set = dataSet();
     m_field = set && set->active() ? set->fieldIndex(m_column) : -1;
+    m_dirty = false;
     const QString text = hasField() ? fieldText() : QString();
     if (text == controlText())
         return;
@@ -60,20 +62,35 @@ void FieldLink::fieldChanged(int index)
 
 void FieldLink::updateRecord()
 {
-    if (isReadOnly() || !hasField() || !editing())
+    // Only what the operator (or a handler, as if typing) changed is written:
+    // a control merely passed through never touches its column.
+    if (!m_dirty || isReadOnly() || !hasField() || !editing())
         return;
-    const QString text = controlText();
-    if (text != fieldText())
-        field().setAsString(text);
+    field().setAsString(controlText());
+    m_dirty = false;
+}
+
+void FieldLink::markTyped()
+{
+    m_dirty = true;
 }
 
 bool FieldLink::acceptsText(const QString &typed) const
 {
+    if (!hasField())
+        return firstNonWin1252(typed).isNull();
+    return fieldAccepts(dataSet()->fieldDef(m_field), typed, keptLength());
+}
+
+bool isNumeric(FieldType type)
+{
+    return type == FieldType::Decimal || type == FieldType::Float || type == FieldType::Integer;
+}
+
+bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength)
+{
     if (!firstNonWin1252(typed).isNull())
         return false;
-    if (!hasField())
-        return true;
-    const FieldDef &def = dataSet()->fieldDef(m_field);
     QString allowed = QStringLiteral("0123456789+-");
     switch (def.type) {
     case FieldType::Float:
@@ -88,7 +105,7 @@ bool FieldLink::acceptsText(const QString &typed) const
                 return false;
         return true;
     case FieldType::Text:
-        return def.size <= 0 || keptLength() + typed.size() <= def.size;
+        return def.size <= 0 || keptLength + typed.size() <= def.size;
     default:
         return true;
     }
@@ -109,7 +126,11 @@ bool FieldLink::keyMayPass(QKeyEvent *event)
 {
     const bool paste = event->matches(QKeySequence::Paste);
     QString typed = paste ? QGuiApplication::clipboard()->text() : event->text();
-    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    // By whole code points: a character beyond the basic plane (an emoji)
+    // arrives as two halves that are not printable by themselves.
+    const QList<uint> points = typed.toUcs4();
+    const bool printable = !points.isEmpty()
+        && std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isPrint(char32_t(c)); });
     if (!printable)
         typed.clear();
     const bool changes = paste || printable || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace
@@ -117,7 +138,34 @@ bool FieldLink::keyMayPass(QKeyEvent *event)
     if (!changes || isReadOnly())
         return true;   // a read-only control ignores the change by itself
     if (!typed.isEmpty() && !acceptsText(typed)) {
-        QApplication::beep();
+        refuseText(typed, paste);
+        return false;
+    }
+    return beginChange();
+}
+
+void FieldLink::refuseText(const QString &text, bool pasted)
+{
+    QApplication::beep();
+    // A refused keystroke speaks for itself; a refused paste says why.
+    if (!pasted)
+        return;
+    try {
+        encodeWin1252(text);
+    } catch (const TextEncodingError &error) {
+        messages().error(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (hasField() && isNumeric(dataSet()->fieldDef(m_field).type))
+        messages().error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+bool FieldLink::pasteAllowed(const QString &text)
+{
+    if (isReadOnly())
+        return false;
+    if (!acceptsText(text)) {
+        refuseText(text, true);
         return false;
     }
     return beginChange();
@@ -125,10 +173,13 @@ bool FieldLink::keyMayPass(QKeyEvent *event)
 
 void FieldLink::changedByUser()
 {
-    if (m_showing || editing())
+    if (m_showing)
         return;
-    if (!beginChange())
+    if (!editing() && !beginChange()) {
         refresh();
+        return;
+    }
+    m_dirty = true;
 }
 
 bool FieldLink::writeBack()

@@ -9,6 +9,13 @@ class QKeyEvent;
 
 inline const char *const DeleteRecordQuestion = "Delete record?";
 
+// Whether a column can take typed text: characters Windows-1252 holds, and
+// for numbers only digits, signs and the regional decimal point (and the
+// exponent letters for floating point); keptLength counts the characters
+// that stay beside it, for the length of a text column.
+bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength);
+bool isNumeric(FieldType type);
+
 // Hears the set behind one data source; the registration ends with the object.
 class SourceLink : public DataLink {
 public:
@@ -38,9 +45,13 @@ public:
 
     void recordChanged() override { refresh(); }
     void fieldChanged(int index) override;
-    // Writes the control's text only when it differs from the field's, so an
+    // Writes the control's text when the operator changed it, so an
     // untouched control never marks the row modified.
     void updateRecord() override;
+    // The text now shown counts as typed: it reaches the column at the post.
+    void markTyped();
+    // Text changed and not yet written to the column.
+    bool hasTypedText() const { return m_dirty; }
 
 protected:
     virtual QString controlText() const = 0;
@@ -57,16 +68,21 @@ protected:
     bool keyMayPass(QKeyEvent *event);
     // Starts the edit of a browsing set; true when the control may change.
     bool beginChange();
+    // Before pasted text reaches the control: refused (with the reason) when
+    // the column cannot hold it; otherwise the edit starts.
+    bool pasteAllowed(const QString &text);
     // After the control changed by itself (menus, drops, a chosen item):
     // undone when no edit could start.
     void changedByUser();
     // Guarded write-back when the focus leaves; false when it was refused.
     bool writeBack();
     bool acceptsText(const QString &typed) const;
+    void refuseText(const QString &text, bool pasted);
     bool editing() const;
 
 private:
     QString m_column;
     int m_field = -1;
     bool m_showing = false;
+    bool m_dirty = false;
 };

@@ -123,7 +123,7 @@ TEST(ToWholeNumber, DelphiRules)
         {u"0"_s, 0}, {u"0012"_s, 12}, {u"+5"_s, 5}, {u"-16777201"_s, -16777201},
         {u"16777215"_s, 16777215}, {u"2147483647"_s, max}, {u"-2147483648"_s, min},
         {u"$00FF00"_s, 0x00FF00}, {u"$ff00000f"_s, -16777201}, {u"$FFFFFFFF"_s, -1},
-        {u"0x1F"_s, 31}, {u"0X1f"_s, 31}, {u"-$10"_s, -16}, {u"+$10"_s, 16},
+        {u"0x1F"_s, std::nullopt}, {u"0X1f"_s, std::nullopt}, {u"0x10"_s, std::nullopt}, {u"-$10"_s, -16}, {u"+$10"_s, 16},
         {u"2147483648"_s, std::nullopt}, {u"-2147483649"_s, std::nullopt},
         {u"$100000000"_s, std::nullopt}, {u"99999999999999999999"_s, std::nullopt},
         {u""_s, std::nullopt}, {u"-"_s, std::nullopt}, {u"$"_s, std::nullopt}, {u"0x"_s, std::nullopt},

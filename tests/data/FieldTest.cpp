@@ -107,4 +107,101 @@ TEST_F(Fields, ReadingAsIntegerNeedsAWholeNumber)
     field("TEMPOMANIP").setAsString(QStringLiteral("30"));
     EXPECT_EQ(field("tempomanip").asInteger(), 30);
 }
+
+// What a text means is decided by the regional settings alone: a text whose
+// separators do not fit them is refused, never read some other way.
+TEST_F(Fields, NumbersAreReadByTheRegionalSettingsOnly)
+{
+    const bool brazilian = QLocale::system().decimalPoint() == QLatin1String(",");
+    const struct {
+        const char *text;
+        const char *brazil;    // stored CUSTOUNITR, or nullptr when refused
+        const char *english;
+    } cases[] = {
+        {"0.29", nullptr, "0.29000000"},
+        {"0,29", "0.29000000", nullptr},
+        {"1.234,5", "1234.50000000", nullptr},
+        {"1,234.5", nullptr, "1234.50000000"},
+        {"12.345.678,1", nullptr, nullptr},             // eight whole digits: beyond the column
+        {"1.23,4", nullptr, nullptr},                   // groups of three only
+        {"1,23.4", nullptr, nullptr},
+        {"1.2345", nullptr, "1.23450000"},
+        {"1,2345", "1.23450000", nullptr},
+        {" -7 ", "-7.00000000", "-7.00000000"},
+        {"+,5", "0.50000000", nullptr},
+        {"1e3", nullptr, nullptr},                      // no exponent in a decimal column
+        {"--1", nullptr, nullptr},
+        {"", "", ""},                                   // empty clears
+    };
+    for (const auto &c : cases) {
+        const char *expected = brazilian ? c.brazil : c.english;
+        dm->Componentes.edit();
+        field("CUSTOUNITR").setAsString(QStringLiteral("3"));
+        if (expected) {
+            field("CUSTOUNITR").setAsString(QLatin1String(c.text));
+            EXPECT_EQ(stored(QStringLiteral("coalesce(cast(CUSTOUNITR as varchar(30)), '')")), QLatin1String(expected))
+                << c.text;
+        } else {
+            EXPECT_THROW(field("CUSTOUNITR").setAsString(QLatin1String(c.text)), RecordSetError) << c.text;
+            EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QStringLiteral("3.00000000")) << c.text;
+        }
+    }
+}
+
+TEST_F(Fields, DecimalsRefuseWhatTheirColumnCannotHold)
+{
+    const QString point = QLocale::system().decimalPoint();
+    field("CUSTOUNITR").setAsString(QStringLiteral("9999999") + point + QStringLiteral("99999999"));
+    EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QStringLiteral("9999999.99999999"));
+    const QString refused[] = {QStringLiteral("10000000"), QStringLiteral("-10000000"),
+                               QStringLiteral("9999999") + point + QStringLiteral("999999995")};
+    for (const QString &text : refused) {
+        dm->Componentes.edit();
+        try {
+            field("CUSTOUNITR").setAsString(text);
+            FAIL() << text.toStdString();
+        } catch (const RecordSetError &error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("'%1' is not a valid value for field 'CUSTOUNITR'").arg(text)))
+                << error.message().toStdString();
+        }
+        EXPECT_THROW(field("MULTIPLICADOR").setAsFloat(1e300), RecordSetError);
+        EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QStringLiteral("9999999.99999999"));
+    }
+}
+
+// Stock figures are doubles: no scaled integer in between can wrap them.
+TEST_F(Fields, FloatingPointColumnsKeepTheRangeOfADouble)
+{
+    const QLocale locale = QLocale::system();
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {QStringLiteral("20000"), 20000.0},
+        {QStringLiteral("9223,3721").replace(QLatin1Char(','), locale.decimalPoint()), 9223.3721},
+        {QStringLiteral("10000"), 10000.0},
+        {QStringLiteral("12345678901234567890"), 12345678901234567890.0},
+        {QStringLiteral("-2,5E-7").replace(QLatin1Char(','), locale.decimalPoint()), -2.5e-7},
+        {QStringLiteral("1e300"), 1e300},
+    };
+    for (const auto &c : cases) {
+        dm->Componentes.edit();
+        field("ESTOQUEMAXIMO").setAsString(c.text);
+        dm->Componentes.post();
+        EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), c.value)
+            << c.text.toStdString();
+        EXPECT_EQ(field("ESTOQUEMAXIMO").asFloat(), c.value) << c.text.toStdString();
+    }
+    dm->Componentes.edit();
+    field("ESTOQUEMAXIMO").setAsString(QStringLiteral("20000"));
+    EXPECT_EQ(field("ESTOQUEMAXIMO").displayText(),
+              QStringLiteral("20") + locale.groupSeparator() + QStringLiteral("000") + locale.decimalPoint()
+                  + QStringLiteral("0000"));
+    // What the field shows, read back, is the same number.
+    field("ESTOQUEMAXIMO").setAsString(field("ESTOQUEMAXIMO").displayText());
+    EXPECT_EQ(field("ESTOQUEMAXIMO").asFloat(), 20000.0);
+    for (const char *bad : {"1e999", "1,2,3.4", "e5", "1e", "0x10"})
+        EXPECT_THROW(field("ESTOQUEMAXIMO").setAsString(QLatin1String(bad)), RecordSetError) << bad;
+    EXPECT_EQ(field("ESTOQUEMAXIMO").asFloat(), 20000.0);
+}
 } // namespace

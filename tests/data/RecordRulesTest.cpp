@@ -2,6 +2,7 @@
 #include "data/DbError.h"
 #include "support/DataFixture.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -215,12 +216,145 @@ TEST_F(Rules, TwoWorkstationsProposingTheSameCode)
 
     field("COMPONENTE").setAsString(QStringLiteral("Lactose"));
     dm->Componentes.post();
+    // The second write is refused: the operator is told why, and cancelling
+    // drops it, so the next post of that station is not held up by it.
+    RecordingMessages otherMessages;
     other->dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Manitol"));
-    EXPECT_THROW(other->dm->Componentes.post(), RecordSetError);   // its refresh meets the pending row
-    EXPECT_EQ(other->dm->Componentes.pendingCount(), 1);
+    other->dm->Componentes.post();
+    ASSERT_EQ(otherMessages.shown.size(), 1);
+    EXPECT_TRUE(otherMessages.shown.at(0).startsWith(QStringLiteral(
+        "retry: Não foi possível incluir o excipiente \"Manitol\" (código 000011): o código 000011 já está em uso"
+        " por outro componente.")))
+        << otherMessages.shown.at(0).toStdString();
+    EXPECT_EQ(other->dm->Componentes.pendingCount(), 0);
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000011'")).toString(),
               QStringLiteral("Lactose"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Manitol'")), 0);
+    other->dm->Componentes.insert();
+    EXPECT_EQ(other->dm->Componentes.fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000012"));
+    other->dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Manitol"));
+    other->dm->Componentes.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Manitol'")), 1);
+}
+
+// The rows of a detail list are keyed by their text; a row without text
+// must never take the nameless rows of other excipients with it.
+TEST_F(Rules, ANamelessDetailRowIsWrittenBackAlone)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
+    for (const char *code : {"000001", "000001", "000002"})
+        exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (null, '%1', 'EXC')").arg(QLatin1String(code)));
+    dm->Componentes.open();
+    ASSERT_EQ(dm->Sinonimos.recordCount(), 2);
+    dm->Sinonimos.remove();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000002'")), 1);
+
+    dm->Sinonimos.edit();
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Maisena"));
+    dm->Sinonimos.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Maisena' and CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO is null")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO is null and CODIGO = '000002'")), 1);
+}
+
+// Another workstation took the proposed code; the row stays unsaved here.
+// Deleting it may not touch the details of the excipient stored under that code.
+TEST_F(Rules, DeletingARowNeverStoredDeletesNoDetails)
+{
+    addComponent(QStringLiteral("000010"), QStringLiteral("Talco"));
+    dm->Componentes.open();
+    dm->Componentes.insert();
+    ASSERT_EQ(current("CODIGO"), QStringLiteral("000011"));
+    addComponent(QStringLiteral("000011"), QStringLiteral("Lactose"));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Leite', '000011', 'EXC')"));
+    exec(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', '000011')"));
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', '000011')"));
+
+    field("COMPONENTE").setAsString(QStringLiteral("Manitol"));
+    const auto rule = std::exchange(dm->Componentes.hooks.afterPost, {});
+    dm->Componentes.post();
+    EXPECT_EQ(dm->Componentes.applyUpdates(-1), 1);   // the code is taken: it stays pending
+    dm->Componentes.hooks.afterPost = rule;
+    ASSERT_EQ(current("COMPONENTE"), QStringLiteral("Manitol"));
+    dm->Componentes.remove();
+
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000011'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT where CODIGO = '000011'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = '000011'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 2);
+}
+
+// The database refuses the deletion of an excipient: its details stay, and
+// the excipient comes back on the screen with the reason.
+TEST_F(Rules, ARefusedDeletionKeepsTheDetails)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
+    exec(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', '000001')"));
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', '000001')"));
+    exec(QStringLiteral("create exception E_GUARDADO 'Amido em uso'"));
+    exec(QStringLiteral("create trigger TG_GUARDADO for COMPONEN before delete as begin"
+                        " if (old.CODIGO = '000001') then exception E_GUARDADO; end"));
+    const auto dropGuard = qScopeGuard([this] {
+        exec(QStringLiteral("drop trigger TG_GUARDADO"));
+        exec(QStringLiteral("drop exception E_GUARDADO"));
+    });
+
+    dm->Componentes.open();
+    shownMessages.retries = 1;   // tried twice, then cancelled
+    dm->Componentes.remove();
+    ASSERT_EQ(shownMessages.shown.size(), 2);
+    EXPECT_TRUE(shownMessages.shown.at(1).startsWith(
+        QStringLiteral("retry: Não foi possível excluir o excipiente \"Amido\" (código 000001): ")))
+        << shownMessages.shown.at(1).toStdString();
+    EXPECT_TRUE(shownMessages.shown.at(1).contains(QStringLiteral("Amido em uso")));
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Amido"));
+    EXPECT_EQ(dm->Componentes.recordCount(), 2);
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = '000001'")), 1);
+
+    // The other excipient goes with its details as before.
+    dm->Componentes.next();
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Po de talco', '000002', 'EXC')"));
+    dm->Componentes.remove();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO")), 1);
+}
+
+// An excipient removed elsewhere while being edited here: the operator is
+// told once per attempt, and the posts after it go on as usual.
+TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
+    dm->Componentes.open();
+    auto other = connectStation();
+    other->dm->Componentes.open();
+    other->dm->Componentes.remove();   // Amido, on the other workstation
+
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("1"));
+    dm->Componentes.post();
+    ASSERT_EQ(shownMessages.shown.size(), 1);
+    EXPECT_EQ(shownMessages.shown.at(0),
+              QStringLiteral("retry: Não foi possível gravar a alteração do excipiente \"Amido\" (código 000001): este"
+                             " excipiente foi removido por outra estação.\r\r")
+                  + QString::fromUtf8(RetryOrDropQuestion));
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco"));   // the list as stored
+
+    shownMessages.shown.clear();
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("2"));
+    dm->Componentes.post();
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000002'")).toDouble(), 2.0);
 }
 
 TEST_F(Rules, ClosingSavesAnEditInProgress)

@@ -35,7 +35,9 @@ TEST(Win1252, DecodesTheWindowsRowAndLatin1Elsewhere)
         const QString text = decodeWin1252(QByteArray(1, char(byte)));
         ASSERT_EQ(text.size(), 1);
         EXPECT_EQ(text[0].unicode(), expected) << "byte " << byte;
-        EXPECT_EQ(win1252Code(QChar(expected)), byte) << "byte " << byte;
+        EXPECT_EQ(win1252Byte(QChar(expected)), byte) << "byte " << byte;
+        const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        EXPECT_EQ(win1252Code(QChar(expected)), unassigned ? -1 : byte) << "byte " << byte;
     }
 }
 
@@ -44,8 +46,15 @@ TEST(Win1252, EveryByteRoundTrips)
     const QByteArray bytes = allBytes();
     const QString text = decodeWin1252(bytes);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_TRUE(firstNonWin1252(text).isNull());
-    EXPECT_EQ(encodeWin1252(text), bytes);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(win1252Byte(text[i]), i);
+    // The five bytes the code page leaves unassigned are read, never written.
+    EXPECT_EQ(firstNonWin1252(text), QChar(0x81));
+    QString assigned = text;
+    for (char16_t c : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        assigned.remove(QChar(c));
+    EXPECT_EQ(encodeWin1252(assigned).size(), 251);
+    EXPECT_THROW(encodeWin1252(QStringLiteral("A") + QChar(0x9D)), TextEncodingError);
 }
 
 TEST(Win1252, CharactersWithoutACode)

@@ -16,8 +16,14 @@ public:
         shown << QStringLiteral("confirm: ") + text;
         return answer;
     }
+    bool retry(const QString &text) override
+    {
+        shown << QStringLiteral("retry: ") + text;
+        return retries-- > 0;
+    }
     QStringList shown;
     bool answer = true;
+    int retries = 0;   // how many times Retry is chosen before Cancel
 };
 
 // Logs every call into `calls`; the description and code edits show what
