@@ -65,6 +65,15 @@ bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+QString LoginPanel::rawAccessString(const QString &storedName)
+{
+    // Any byte can stand for a right, also the five that Windows-1252 leaves
+    // unassigned and a text column would lose: the bytes are read as they are.
+    const QVariant bytes = m_dm.sqlcon1.selectValue(
+        QStringLiteral("select cast(ACESSO as blob sub_type binary) from USUARIOS where USUARIO = ?"), {storedName});
+    return decodeWin1252(bytes.toByteArray());
+}
+
 void LoginPanel::refuse(const QString &message, QLineEdit *focus)
 {
     messages().information(message);
@@ -82,18 +91,21 @@ void LoginPanel::ValidateLogin()
     const QString name = upperAscii(EditNome->text()).left(60);
     const QChar initial = name.at(0);
     const QString notAuthorised = QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
-    if (!users.findKey({ScrambleText(name)})) {
+    // A name or password that Windows-1252 cannot hold matches no stored one.
+    const bool storableName = firstNonWin1252(name).isNull();
+    if (!storableName || !users.findKey({ScrambleText(name)})) {
         users.close();
         refuse(notAuthorised, EditNome);
         return;
     }
     const QString stored = users.fieldByName(QStringLiteral("SENHA")).asString();
-    if (ScrambleText(upperAscii(EditSenhaU->text())) != stored) {
+    const QString password = upperAscii(EditSenhaU->text());
+    if (!firstNonWin1252(password).isNull() || ScrambleText(password) != stored) {
         users.close();
         refuse(QString::fromUtf8(WrongPasswordMessage), EditSenhaU);
         return;
     }
-    m_operator.CurrentAccess = users.fieldByName(QStringLiteral("ACESSO")).asString().left(100);
+    m_operator.CurrentAccess = rawAccessString(users.fieldByName(QStringLiteral("USUARIO")).asString()).left(100);
     users.close();
     m_operator.FinancialAccess = hasFinancialRight(m_operator.CurrentAccess, initial);
     if (!hasRegisterRight(m_operator.CurrentAccess, initial)) {

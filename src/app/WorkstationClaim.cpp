@@ -50,14 +50,22 @@ QString ClaimWorkstation(TDM &dm, ClaimScreen &screen, const QString &currentUse
 
     RecordSet &stations = dm.Estacoes;
     stations.close();
+    // The server's upper() also raises accented letters, the program's does
+    // not: the query gathers the candidates and the program's own
+    // comparison picks the station, so "José" finds the station of "José".
     stations.setCommandText(
         QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM,"
                        " CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5,"
-                       " ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = ")
-        + sqlQuoted(upperAscii(currentUser)));
+                       " ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = upper(")
+        + sqlQuoted(upperAscii(currentUser)) + QStringLiteral(")"));
     stations.open();
-    const QString stationUser = stations.fieldByName(QStringLiteral("USUARIO")).asString();
-    if (!stations.isEmpty() && upperAscii(stationUser) == upperAscii(currentUser)) {
+    bool found = false;
+    while (!found && !stations.eof()) {
+        found = upperAscii(stations.fieldByName(QStringLiteral("USUARIO")).asString()) == upperAscii(currentUser);
+        if (!found)
+            stations.next();
+    }
+    if (found) {
         currentStation = stations.fieldByName(QStringLiteral("ESTACAO")).asString().left(2);
         result = stations.fieldByName(QStringLiteral("DATBASNAM")).asString();
         screen.setCaption(claimCaption(currentUser, currentStation));

@@ -144,6 +144,21 @@ int Connection::executeDirect(const QString &sql, const QVariantList &values)
     return affected < 0 ? 0 : affected;
 }
 
+QVariant Connection::selectValue(const QString &sql, const QVariantList &values)
+{
+    checkStorableText(sql);
+    checkStorableValues(values);
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec() || query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    return query.next() ? query.value(0) : QVariant();
+}
+
 void checkStorableText(const QString &text)
 {
     if (firstNonWin1252(text).isNull())

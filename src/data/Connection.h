@@ -36,6 +36,10 @@ public:
     // and commits it; the number of rows affected (0 for DDL). Throws DbError.
     int executeDirect(const QString &sql, const QVariantList &values = {});
 
+    // The first value of the first row of a query, as the driver gives it
+    // (null when there is no row); the statement ends at once. Throws DbError.
+    QVariant selectValue(const QString &sql, const QVariantList &values = {});
+
     // The attached Qt database (opens it first when needed).
     QSqlDatabase database();
 

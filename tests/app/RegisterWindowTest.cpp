@@ -2,6 +2,7 @@
 // cost and price gate, screen states, the table view, closing.
 #include "Installation.h"
 #include "access/LoginPanel.h"
+#include "access/ScrambleText.h"
 #include "app/RegisterWindow.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
@@ -265,5 +266,73 @@ TEST_F(Window, ClosingTheWindowSavesAChangedEdit)
     QTest::keyClicks(panel()->DBEdit6, QStringLiteral("5"));
     window->close();
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 5.0);
+}
+} // namespace
+
+namespace {
+// Names and passwords as people type them: accented names, characters
+// outside Windows-1252, and access strings holding any byte.
+TEST_F(Window, OperatorsWithAccentedNamesLogInAtTheirStation)
+{
+    addUser(dm->sqlcon1, QStringLiteral("José"), QStringLiteral("1"), true, true);
+    addUser(dm->sqlcon1, QStringLiteral("joão"), QStringLiteral("2"), true, false);
+    addStation(dm->sqlcon1, QStringLiteral("05"), QStringLiteral("josé"), QStringLiteral("INTERFAC05"));
+    addStation(dm->sqlcon1, QStringLiteral("06"), QStringLiteral("JOãO"), QStringLiteral("INTERFAC06"));
+    login(QStringLiteral("josé"), QStringLiteral("1"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->op.CurrentUser, QStringLiteral("JOSé"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"JOSé\"   Estação: 05"));
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '05'")).toString(),
+              QStringLiteral("S"));
+}
+
+TEST_F(Window, TheStationIsFoundByTheProgramsOwnUpperCasing)
+{
+    addUser(dm->sqlcon1, QStringLiteral("joão"), QStringLiteral("2"), true, false);
+    // Stored with a capital Ã, which the program never makes from a small ã.
+    addStation(dm->sqlcon1, QStringLiteral("06"), QStringLiteral("JOÃO"), QStringLiteral("INTERFAC06"));
+    addStation(dm->sqlcon1, QStringLiteral("07"), QStringLiteral("joão"), QStringLiteral("INTERFAC07"));
+    login(QStringLiteral("joão"), QStringLiteral("2"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->op.CurrentStation, QStringLiteral("07"));
+}
+
+TEST_F(Window, CharactersOutsideWindows1252AtTheLoginAreUnknownNamesOrWrongPasswords)
+{
+    const struct {
+        QString name;
+        QString password;
+        QString message;
+        const char *focus;
+    } cases[] = {
+        {QStringLiteral("ana😀"), QStringLiteral("1234"), QStringLiteral("Usuário ana😀 não autorizado"), "EditNome"},
+        {QStringLiteral("Ωmega"), QStringLiteral("1234"), QStringLiteral("Usuário Ωmega não autorizado"), "EditNome"},
+        {QStringLiteral("ana"), QStringLiteral("12😀"), QStringLiteral("Senha incorreta. Tente novamente."), "EditSenhaU"},
+    };
+    for (const auto &c : cases) {
+        shownMessages.shown.clear();
+        login()->EditSenhaU->setFocus();
+        login(c.name, c.password);
+        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message}) << c.name.toStdString();
+        EXPECT_EQ(focused(), QLatin1String(c.focus)) << c.name.toStdString();
+        EXPECT_FALSE(dm->Usuarios.active());
+        EXPECT_TRUE(panel()->isHidden());
+    }
+}
+
+TEST_F(Window, EveryByteOfTheAccessStringCounts)
+{
+    // Initial "~" (126): the register right at position 2 is byte 129 and the
+    // financial right at position 24 is byte 151, one that Windows-1252 leaves
+    // unassigned and one it gives to "—".
+    exec(QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2',"
+                        " cast(x'308130303030303030303030303030303030303030303097' as varchar(100) character set win1252))")
+             .arg(ScrambleText(QStringLiteral("~LU")), ScrambleText(QStringLiteral("9"))));
+    addStation(dm->sqlcon1, QStringLiteral("09"), QStringLiteral("~lu"), QStringLiteral("INTERFAC09"));
+    login(QStringLiteral("~lu"), QStringLiteral("9"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(panel()->isHidden());
+    EXPECT_TRUE(window->op.FinancialAccess);
 }
 } // namespace
