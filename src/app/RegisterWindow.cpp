@@ -5,6 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
+#include "register/FieldRules.h"
 #include "register/MainPanel.h"
 #include "register/TableViewPanel.h"
 #include "widgets/BoundControls.h"
@@ -49,6 +50,7 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     connect(PainelComponentes->botgradecomp, &QPushButton::clicked, pnlTabelaComp,
             [this] { runGuarded([this] { pnlTabelaComp->botgradecompClick(); }); });
     PainelLogin = new LoginPanel(dm, op, *this, this);
+    fieldRules = new FieldRules(*PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
     installRecordRules(dm, dm2, *this);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class FieldRules;
 class MainPanel;
 class QPushButton;
 class TableViewPanel;
@@ -35,6 +36,7 @@ public:
     MainPanel *PainelComponentes;
     TableViewPanel *pnlTabelaComp = nullptr;
     LoginPanel *PainelLogin = nullptr;
+    FieldRules *fieldRules = nullptr;
 
     // The button Esc presses: "Cancela" during the login, "&Fechar" after it.
     QPushButton *cancelButton() const { return m_cancelButton; }

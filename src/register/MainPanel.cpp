@@ -67,6 +67,7 @@ MainPanel::MainPanel(QWidget *parent) : QFrame(parent)
     Label2 = label(this, "Label2", QStringLiteral("Descrição"), 85, 30);
     Label2->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
     DBEdit1 = field<BoundEdit>(this, "DBEdit1", {193, 85, 579, 30});
+    DBEdit1->setMaxLength(40);
     QFont large = DBEdit1->font();
     large.setPointSizeF(large.pointSizeF() * 1.4);
     large.setBold(true);
@@ -161,6 +162,9 @@ void MainPanel::setFieldsEnabled(bool enabled)
 void MainPanel::LockFields()
 {
     setFieldsEnabled(false);
+    // Browsing, the description is read, never overtyped; insert and edit
+    // make it writable again.
+    DBEdit1->setReadOnly(true);
 }
 
 void MainPanel::UnlockFields()
@@ -182,7 +186,8 @@ void MainPanel::SideButtonsOn()
 
 bool MainPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_financialAccess())
+    // A disabled field takes no input and says nothing.
+    if (m_financialAccess() || !static_cast<QWidget *>(watched)->isEnabled())
         return false;
     // Reaching a cost or price field moves on; clicking one also says why.
     QWidget *next = watched == DBEdit16 || watched == DBComboBox2 ? static_cast<QWidget *>(DBComboBox1)

@@ -21,6 +21,7 @@ TableViewPanel::TableViewPanel(MainPanel &mainPanel, QWidget *parent) : QFrame(p
     GradeComponentes->setObjectName(QStringLiteral("GradeComponentes"));
     GradeComponentes->setGeometry(9, 35, 753, 414);
     GradeComponentes->setReadOnly(true);
+    GradeComponentes->setDeletable(true);   // Ctrl+Delete, after the confirmation
     GradeComponentes->setCellStyle(&BoundGrid::tintEvenRows);
 
     BitBtn13 = new QPushButton(QStringLiteral("&Fechar Tabela de Componentes"), this);
@@ -51,6 +52,8 @@ void TableViewPanel::botgradecompClick()
     show();
     raise();
     m_main.DBNavigator1->setEnabled(false);
+    // Nothing typed may reach the description now under the panel.
+    GradeComponentes->setFocus();
 }
 
 void TableViewPanel::BitBtn13Click()

@@ -2,17 +2,38 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
+
+bool isOperatorFocus(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 // ---------------------------------------------------------------- BoundEdit
 
 BoundEdit::BoundEdit(QWidget *parent) : QLineEdit(parent)
 {
-    // Context-menu paste and drops change the text without a key.
-    connect(this, &QLineEdit::textEdited, this, [this] { changedByUser(); });
+    // The menu's paste, drops and input methods change the text without a
+    // checked key: what the column cannot hold is taken back at once.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!acceptsWholeText(text)) {
+            {
+                const QSignalBlocker quiet(this);   // taking it back is no edit
+                undo();
+            }
+            refuseText(text, true);
+            return;
+        }
+        changedByUser();
+    });
+}
+
+void BoundEdit::setTypedText(const QString &text)
+{
+    setText(text);
+    markTyped();
 }
 
 QString BoundEdit::fieldText() const
@@ -33,21 +54,8 @@ void BoundEdit::focusInEvent(QFocusEvent *event)
     if (!hasTypedText())
         refresh();
     QLineEdit::focusInEvent(event);
-}
-
-void BoundEdit::contextMenuEvent(QContextMenuEvent *event)
-{
-    // The menu's paste goes through the same check as Ctrl+V.
-    QMenu *menu = createStandardContextMenu();
-    if (QAction *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] {
-            if (pasteAllowed(QGuiApplication::clipboard()->text()))
-                paste();
-        });
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    if (isOperatorFocus(event->reason()))
+        emit entered();
 }
 
 void BoundEdit::focusOutEvent(QFocusEvent *event)
@@ -56,6 +64,9 @@ void BoundEdit::focusOutEvent(QFocusEvent *event)
     if (writeBack())
         refresh();
     QLineEdit::focusOutEvent(event);
+    // A control disabled under the focus was not left by the operator.
+    if (isEnabled() && isOperatorFocus(event->reason()))
+        emit exited();
 }
 
 // ---------------------------------------------------------------- BoundComboBox
@@ -108,10 +119,25 @@ void BoundComboBox::wheelEvent(QWheelEvent *event)
         QComboBox::wheelEvent(event);
 }
 
+void BoundComboBox::setTypedText(const QString &text)
+{
+    setEditText(text);
+    markTyped();
+}
+
+void BoundComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    if (isOperatorFocus(event->reason()))
+        emit entered();
+}
+
 void BoundComboBox::focusOutEvent(QFocusEvent *event)
 {
     writeBack();
     QComboBox::focusOutEvent(event);
+    if (isEnabled() && isOperatorFocus(event->reason()))
+        emit exited();
 }
 
 // ---------------------------------------------------------------- BoundMemo

@@ -8,23 +8,33 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+// Whether a focus change is the operator's move between controls, rather
+// than the window losing or regaining the focus or a menu opening.
+bool isOperatorFocus(Qt::FocusReason reason);
+
 // Shows the display form without focus and the plain value with it.
 class BoundEdit : public QLineEdit, public FieldLink {
     Q_OBJECT
 public:
     explicit BoundEdit(QWidget *parent = nullptr);
+    // Puts text in as if the operator had typed it: it reaches the column at the post.
+    void setTypedText(const QString &text);
+    bool isReadOnly() const override { return QLineEdit::isReadOnly(); }
+
+signals:
+    // The operator moved into the control, or out of it (after its text was written).
+    void entered();
+    void exited();
 
 protected:
     QString controlText() const override { return text(); }
     void showText(const QString &text) override { setText(text); }
-    bool isReadOnly() const override { return QLineEdit::isReadOnly(); }
     QString fieldText() const override;
     int keptLength() const override { return int(text().size() - selectedText().size()); }
 
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 // An editable list whose items the screen gives; its text is the column's.
@@ -36,6 +46,11 @@ public:
     void setReadOnly(bool readOnly);
     bool readOnly() const { return m_readOnly; }
     void showPopup() override;
+    void setTypedText(const QString &text);
+
+signals:
+    void entered();
+    void exited();
 
 protected:
     QString controlText() const override { return currentText(); }
@@ -45,6 +60,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

@@ -3,7 +3,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -87,7 +89,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    // A title too long for its column is shown whole in its tooltip.
+    if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && orientation == Qt::Horizontal))
         return {};
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= m_columns.size())
@@ -153,6 +156,25 @@ public:
         list->addItems(items);
         return list;
     }
+    // Typed characters pass the same check as in a bound edit.
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            const RecordSet *set = m_grid->gridModel()->dataSet();
+            const int field = m_grid->gridModel()->fieldOf(m_grid->currentIndex().column());
+            const QString typed = key->text();
+            const QList<uint> points = typed.toUcs4();
+            const bool printable = !points.isEmpty() && QChar::isPrint(char32_t(points.first()));
+            if (line && set && field >= 0 && printable
+                && !fieldAccepts(set->fieldDef(field), typed, int(line->text().size() - line->selectedText().size()))) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         if (auto *list = qobject_cast<QComboBox *>(editor))
@@ -188,6 +210,10 @@ BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridMode
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Titles read from the left, as the values; a long one keeps both its
+    // ends ("DOSAG…MIN" beside "DOSAG…MAX").
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     setReadOnly(false);
     connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -205,6 +231,7 @@ void BoundGrid::setColumns(const QList<GridColumn> &columns)
 void BoundGrid::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
+    m_deletable = !readOnly;
     m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed));
 }
@@ -262,14 +289,15 @@ bool BoundGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
 void BoundGrid::keyPressEvent(QKeyEvent *event)
 {
     RecordSet *set = m_model->dataSet();
+    if (m_deletable && set && set->active() && event->key() == Qt::Key_Delete
+        && event->modifiers().testFlag(Qt::ControlModifier)) {
+        runGuarded([set] {
+            if (!set->isEmpty() && messages().confirm(QString::fromUtf8(DeleteRecordQuestion)))
+                set->remove();
+        });
+        return;
+    }
     if (!m_readOnly && set && set->active()) {
-        if (event->key() == Qt::Key_Delete && event->modifiers().testFlag(Qt::ControlModifier)) {
-            runGuarded([set] {
-                if (!set->isEmpty() && messages().confirm(QString::fromUtf8(DeleteRecordQuestion)))
-                    set->remove();
-            });
-            return;
-        }
         const bool atLast = set->isEmpty() || set->recNo() == set->recordCount() - 1;
         const bool untouchedNewRow = set->state() == DataSetState::Insert && !set->modified();
         if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && atLast && !untouchedNewRow) {

@@ -23,6 +23,8 @@ public:
     void setDataSource(DataSource *source);
     void setColumns(const QList<GridColumn> &columns);
     const GridColumn &gridColumn(int column) const { return m_columns.at(column); }
+    // The set's field shown in a column, or -1.
+    int fieldOf(int column) const { return m_fields.value(column, -1); }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -41,7 +43,6 @@ signals:
 
 private:
     void reload();
-    int fieldOf(int column) const { return m_fields.value(column, -1); }
 
     QList<GridColumn> m_columns;
     QVector<int> m_fields;
@@ -58,11 +59,15 @@ public:
     explicit BoundGrid(QWidget *parent = nullptr);
     void setDataSource(DataSource *source) { m_model->setDataSource(source); followSet(); }
     void setColumns(const QList<GridColumn> &columns);
+    // Read-only cells; Ctrl+Delete then deletes nothing unless allowed again.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // Ctrl+Delete deletes the current row after the confirmation.
+    void setDeletable(bool deletable) { m_deletable = deletable; }
     void setCellStyle(CellStyle style) { m_cellStyle = std::move(style); }
     const CellStyle &cellStyle() const { return m_cellStyle; }
     GridModel *gridModel() const { return m_model; }
+    using QTableView::edit;
 
     // The register's look: even rows on the info background, light yellow when selected.
     static void tintEvenRows(int row, bool selected, QStyleOptionViewItem &option);
@@ -78,5 +83,6 @@ private:
     GridModel *m_model;
     CellStyle m_cellStyle;
     bool m_readOnly = false;
+    bool m_deletable = true;
     bool m_following = false;
 };

@@ -75,6 +75,13 @@ void FieldLink::markTyped()
     m_dirty = true;
 }
 
+bool FieldLink::acceptsWholeText(const QString &text) const
+{
+    if (!hasField())
+        return firstNonWin1252(text).isNull();
+    return fieldAccepts(dataSet()->fieldDef(m_field), text, 0);
+}
+
 bool FieldLink::acceptsText(const QString &typed) const
 {
     if (!hasField())

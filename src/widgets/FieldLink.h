@@ -77,6 +77,8 @@ protected:
     // Guarded write-back when the focus leaves; false when it was refused.
     bool writeBack();
     bool acceptsText(const QString &typed) const;
+    // Whether the control's whole text could stand in the column.
+    bool acceptsWholeText(const QString &text) const;
     void refuseText(const QString &text, bool pasted);
     bool editing() const;
 

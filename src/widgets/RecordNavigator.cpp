@@ -29,6 +29,8 @@ RecordNavigator::RecordNavigator(QWidget *parent) : QWidget(parent)
         // A tool button keeps the focus where it is, so the focused control
         // writes its text when the set posts.
         b->setFocusPolicy(Qt::NoFocus);
+        // The buttons fill the navigator's height, as tall as the side buttons beside it.
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
         layout->addWidget(b);
         m_buttons[i] = b;

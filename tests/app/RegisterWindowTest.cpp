@@ -336,3 +336,115 @@ TEST_F(Window, EveryByteOfTheAccessStringCounts)
     EXPECT_TRUE(window->op.FinancialAccess);
 }
 } // namespace
+
+namespace {
+// The description is read-only whenever it is entered, so browsing can never
+// rename an excipient: not by typing after the login, not under the table view.
+TEST_F(Window, TheDescriptionCannotBeOvertypedWhileBrowsing)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    ASSERT_EQ(focused(), QStringLiteral("DBEdit1"));
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("zz"));
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+
+    QTest::mouseClick(panel()->botgradecomp, Qt::LeftButton);
+    EXPECT_EQ(focused(), QStringLiteral("GradeComponentes"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::mouseClick(window->pnlTabelaComp->BitBtn13, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE in ('Amido', 'Talco')")), 2);
+
+    // After an insert is posted with the focus still in it, browsing again.
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("LACTOSE"));
+    panel()->DBNavigator1->click(RecordNavigator::Post);
+    ASSERT_EQ(focused(), QStringLiteral("DBEdit1"));
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("zz"));
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+
+    // Edit with the focus already in the description: it may be renamed on purpose.
+    panel()->DBNavigator1->click(RecordNavigator::Edit);
+    panel()->DBEdit1->selectAll();
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("LACTOSE MONOIDRATADA"));
+    panel()->DBNavigator1->click(RecordNavigator::Post);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Lactose monoidratada'")), 1);
+}
+
+TEST_F(Window, TheDescriptionsEnterAndExitRules)
+{
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('05133', 'Lactose')"));
+    exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('07001', 'manitol')"));
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+
+    // Enter normalises and moves on; the 40th character is the last.
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("MANITOL") + QString(40, QLatin1Char('x')));
+    EXPECT_EQ(panel()->DBEdit1->text().size(), 40);
+    panel()->DBEdit1->setText(QStringLiteral("MANITOL"));
+    panel()->DBEdit1->markTyped();
+    QTest::keyClick(panel()->DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Manitol"));
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit2"));
+    // "manitol" differs in case: no code, the insert goes on.
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Insert);
+    panel()->DBNavigator1->click(RecordNavigator::Post);
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select coalesce(DCB, '-') from COMPONEN where COMPONENTE = 'Manitol'"))
+                  .toString(), QStringLiteral("-"));
+
+    // An exact match takes its code and posts at once.
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    QTest::keyClicks(panel()->DBEdit1, QStringLiteral("LACTOSE"));
+    QTest::keyClick(panel()->DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+    EXPECT_FALSE(panel()->DBEdit2->isEnabled());
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB from COMPONEN where COMPONENTE = 'Lactose'")).toString(),
+              QStringLiteral("05133"));
+    EXPECT_EQ(dm2->DCB.commandText(), QString::fromUtf8(LoadSql::DCB));
+
+    // Left empty while a code is shown: the description is asked for.
+    panel()->DBNavigator1->click(RecordNavigator::Insert);
+    shownMessages.shown.clear();
+    QTest::keyClick(panel()->DBEdit1, Qt::Key_Tab);
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: Favor digitar a Descrição do Produto.")});
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+    EXPECT_FALSE(panel()->DBEdit1->isReadOnly());
+}
+
+TEST_F(Window, AGreyedOutFieldSaysNothingWhenClicked)
+{
+    for (const char *user : {"ana", "bruno"}) {
+        SCOPED_TRACE(user);
+        if (QLatin1String(user) == QLatin1String("bruno")) {
+            window.reset();
+            window = std::make_unique<TFormCadCaps>();
+            ASSERT_TRUE(window->FormCreate());
+            window->attachModules(*dm, *dm2);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        login(QLatin1String(user), QLatin1String(QLatin1String(user) == QLatin1String("ana") ? "1234" : "5678"));
+        shownMessages.shown.clear();
+        ASSERT_FALSE(panel()->DBEdit2->isEnabled());
+        QTest::mouseClick(panel()->DBEdit2, Qt::LeftButton);
+        QTest::mouseClick(panel()->DBEdit16, Qt::LeftButton);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(Window, CtrlDeleteInTheTableViewDeletesAfterTheConfirmation)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->botgradecomp, Qt::LeftButton);
+    BoundGrid *grid = window->pnlTabelaComp->GradeComponentes;
+    dm->Componentes.last();
+    for (const bool ok : {false, true}) {
+        shownMessages.answer = ok;
+        shownMessages.shown.clear();
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("confirm: Delete record?")});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000002'")), ok ? 0 : 1);
+    }
+}
+} // namespace

@@ -4,6 +4,9 @@
 #include "widgets/BoundControls.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QLocale>
 #include <QTest>
 
@@ -163,5 +166,123 @@ TEST_F(BoundControls, ListMemoAndLabelFollowTheRowAndStartEdits)
 
     set().close();
     EXPECT_TRUE(name.text().isEmpty() && sheet.toPlainText().isEmpty());
+}
+
+// A character beyond the basic plane (an emoji) arrives as two halves: it is
+// refused at the keystroke like any other character outside Windows-1252,
+// and one put in by an input method is taken back with the reason.
+TEST_F(BoundControls, AnEmojiIsRefusedAtOnce)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    set().open();
+    BoundEdit edit;
+    edit.bind(&dm->DS_Componentes, QStringLiteral("COMPONENTE"));
+    typeChar(&edit, QStringLiteral("😀"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Amido"));
+    EXPECT_EQ(set().state(), DataSetState::Browse);
+    EXPECT_TRUE(shownMessages.shown.isEmpty());
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral(" 😀"));
+    edit.setCursorPosition(5);
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), QStringLiteral("Amido"));
+    ASSERT_EQ(shownMessages.shown.size(), 1);
+    EXPECT_TRUE(shownMessages.shown.first().contains(QStringLiteral("\"😀\" (U+1F600)")))
+        << shownMessages.shown.first().toStdString();
+}
+
+// Under the Brazilian settings a point is the thousands separator: "0.29"
+// pasted into a cost is refused with the reason, by Ctrl+V as by the menu.
+TEST_F(BoundControls, PastedNumbersMustFitTheRegionalSettings)
+{
+    ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"), QStringLiteral("1"));
+    set().open();
+    QWidget window;
+    auto *cost = new BoundEdit(&window);
+    cost->bind(&dm->DS_Componentes, QStringLiteral("CUSTOUNITR"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    cost->setFocus();
+    auto menuPaste = [cost] {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), cost->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(cost, &menuEvent);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().contains(QStringLiteral("Paste")))
+                paste = action;
+        ASSERT_TRUE(paste);
+        paste->trigger();
+        menu->close();
+    };
+    const struct {
+        const char *how;
+        std::function<void()> paste;
+    } routes[] = {
+        {"Ctrl+V", [cost] { QTest::keySequence(cost, QKeySequence::Paste); }},
+        {"menu", menuPaste},
+    };
+    for (const auto &route : routes) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("0.29"));
+        shownMessages.shown.clear();
+        cost->selectAll();
+        route.paste();
+        EXPECT_EQ(cost->text(), QStringLiteral("1")) << route.how;
+        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: '0.29' is not a valid floating point value")})
+            << route.how;
+        EXPECT_EQ(set().state(), DataSetState::Browse) << route.how;
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("0,29"));
+        cost->selectAll();
+        route.paste();
+        EXPECT_EQ(cost->text(), QStringLiteral("0,29")) << route.how;
+        set().post();
+        EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.29) << route.how;
+        set().edit();
+        set().fieldByName(QStringLiteral("CUSTOUNITR")).setAsString(QStringLiteral("1"));
+        set().post();
+        cost->setFocus();
+    }
+}
+
+// A value the column refuses stays in sight, also when the focus comes back
+// (after the message box, say); one merely passed through is never written.
+TEST_F(BoundControls, WhatTheOperatorTypedIsNeverWiped)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"), QStringLiteral("1"));
+    exec(QStringLiteral("update COMPONEN set ESTOQUEMAXIMO = 20000"));
+    set().open();
+    QWidget window;
+    auto *cost = new BoundEdit(&window);
+    auto *stock = new BoundEdit(&window);
+    stock->move(0, 40);
+    cost->bind(&dm->DS_Componentes, QStringLiteral("CUSTOUNITR"));
+    stock->bind(&dm->DS_Componentes, QStringLiteral("ESTOQUEMAXIMO"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    set().edit();
+    stock->setFocus();
+    EXPECT_EQ(stock->text(), QStringLiteral("20000"));
+    cost->setFocus();
+    EXPECT_EQ(stock->text(), QStringLiteral("20.000,0000"));
+    EXPECT_FALSE(set().modified());
+    set().post();
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), 20000.0);
+
+    cost->setFocus();
+    cost->selectAll();
+    QTest::keyClicks(cost, QStringLiteral("1,2,3"));
+    stock->setFocus();
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: '1,2,3' is not a valid floating point value")});
+    EXPECT_EQ(cost->text(), QStringLiteral("1,2,3"));
+    cost->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(cost->text(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("1"));
+    set().cancel();
+    EXPECT_EQ(cost->text(), QStringLiteral("1"));
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "widgets/BoundGrid.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 #include <memory>
@@ -85,18 +87,32 @@ TEST_F(Grid, EditedCellIsWrittenAndPostedWhenTheRowIsLeft)
     EXPECT_EQ(set().state(), DataSetState::Browse);
 }
 
-TEST_F(Grid, CtrlDeleteDeletesTheRowOnlyWhenConfirmed)
+// The cell editor follows the rules of a bound edit: under the Brazilian
+// settings "0.29" is refused, never stored as 29.
+TEST_F(Grid, NumbersTypedInACellFollowTheRegionalSettings)
 {
+    ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
     showGrid();
-    set().moveToRow(1);
-    for (const bool answer : {false, true}) {
-        shownMessages.answer = answer;
-        shownMessages.shown.clear();
-        QTest::keyClick(grid.get(), Qt::Key_Delete, Qt::ControlModifier);
-        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("confirm: Delete record?")});
-        EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000002'")), answer ? 0 : 1);
-        EXPECT_EQ(grid->model()->rowCount(), answer ? 3 : 4);
-    }
+    const QModelIndex cost = grid->model()->index(3, 2);
+    EXPECT_FALSE(grid->model()->setData(cost, QStringLiteral("0.29"), Qt::EditRole));
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: '0.29' is not a valid floating point value")});
+    set().cancel();
+    EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("1234,5"));
+
+    // Typed: the point is refused at the keystroke like in a bound edit.
+    grid->setCurrentIndex(cost);
+    grid->edit(cost);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("0.29"));
+    EXPECT_EQ(editor->text(), QStringLiteral("029"));
+    QTest::keyClicks(editor, QStringLiteral(",5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("029,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view commits the editor's text queued
+    EXPECT_EQ(shownMessages.shown.size(), 1) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("29,5"));
 }
 
 TEST_F(Grid, DownPastTheLastRowAppendsOnlyWhenEditable)

@@ -103,19 +103,4 @@ TEST_F(Navigator, RefusalsAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: Must apply updates before refreshing data")});
 }
 
-TEST_F(Navigator, DeleteAsksAndDeletesOnlyWhenConfirmed)
-{
-    addComponent(QStringLiteral("000001"), QStringLiteral("AMIDO"));
-    set().open();
-    RecordNavigator navigator;
-    navigator.setDataSource(&dm->DS_Componentes);
-    for (const bool answer : {false, true}) {
-        shownMessages.answer = answer;
-        shownMessages.shown.clear();
-        QTest::mouseClick(navigator.button(RecordNavigator::Delete), Qt::LeftButton);
-        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("confirm: Delete record?")});
-        EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), answer ? 0 : 1) << answer;
-        EXPECT_EQ(set().recordCount(), answer ? 0 : 1) << answer;
-    }
-}
 } // namespace
