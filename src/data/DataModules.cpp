@@ -1,6 +1,7 @@
 #include "data/DataModules.h"
 
 #include "data/ClientLocation.h"
+#include "data/SqlText.h"
 
 namespace LoadSql {
 const char *const Componentes =
@@ -21,9 +22,12 @@ const char *const Estacoes =
     "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
     "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO "
     "from ESTACOES order by ESTACAO";
-const char *const Ensaios =
-    "select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A, ESPECIFICACOES B "
-    "WHERE (A.CODIGOCOMP = '000005') AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO";
+QString Ensaios(const QString &componentCode)
+{
+    return QStringLiteral("select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A,"
+                          " ESPECIFICACOES B WHERE (A.CODIGOCOMP = ")
+         + sqlQuoted(componentCode) + QStringLiteral(") AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO");
+}
 const char *const Tutorial = "select ASSUNTO, PAGINA, TEXTO from TUTORIAL";
 const char *const DCB =
     "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO "
@@ -54,7 +58,7 @@ TDM::TDM(const QString &installFolder)
                               " DEFVIDEOZOR from USUARIOS order by USUARIO"),
                {QStringLiteral("USUARIO")}),
       Estacoes(QStringLiteral("Estacoes"), sqlcon1, sql(LoadSql::Estacoes), {QStringLiteral("ESTACAO")}),
-      Ensaios(QStringLiteral("Ensaios"), sqlcon1, sql(LoadSql::Ensaios)),
+      Ensaios(QStringLiteral("Ensaios"), sqlcon1, LoadSql::Ensaios(QStringLiteral("000005"))),
       Tutorial(QStringLiteral("Tutorial"), SQLConnection1, sql(LoadSql::Tutorial), columns("ASSUNTO,PAGINA")),
       SQLQuery1(sqlcon1),
       SQLQueryTutorial(SQLConnection1),

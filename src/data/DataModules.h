@@ -75,7 +75,9 @@ extern const char *const Sinonimos;
 extern const char *const Incompat;
 extern const char *const ItensAss;
 extern const char *const Estacoes;
-extern const char *const Ensaios;
+// The quality-control tests of one component; the set is designed on 000005
+// and every user gives it the current excipient's code before opening it.
+QString Ensaios(const QString &componentCode);
 extern const char *const Tutorial;
 extern const char *const DCB;
 }
