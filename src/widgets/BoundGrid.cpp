@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -140,6 +141,32 @@ void GridModel::stateChanged()
 // ---------------------------------------------------------------- BoundGrid
 
 namespace {
+// Column titles read from the left; one too long for its column keeps both
+// its ends ("DOSA…MIN" beside "DOSA…MAX") and shows whole in its tooltip.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHighlightSections(false);
+        setSectionsClickable(false);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.textAlignment = defaultAlignment();
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        option.text = option.fontMetrics.elidedText(model()->headerData(logicalIndex, orientation()).toString(),
+                                                    Qt::ElideMiddle, rect.width() - margin);
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    }
+};
+
 // Pick lists and the screen's colours.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -210,10 +237,8 @@ BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridMode
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Titles read from the left, as the values; a long one keeps both its
-    // ends ("DOSAG…MIN" beside "DOSAG…MAX").
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
+    setHorizontalHeader(new GridHeader(this));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setReadOnly(false);
     connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
