@@ -7,7 +7,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
-#include "widgets/OverlayPanel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +14,9 @@
 #include <QPushButton>
 
 LoginPanel::LoginPanel(TDM &dm, Operator &op, LoginHost &host, QWidget *parent)
-    : QFrame(parent), m_dm(dm), m_operator(op), m_host(host)
+    : OverlayPanel("PainelLogin", QRect(152, 109, 331, 130), parent), m_dm(dm), m_operator(op), m_host(host)
 {
-    makeOverlayPanel(this, "PainelLogin");
-    Panel48 = makeTitleBar(this, "Panel48", QStringLiteral("Identificação do Usuário"), {2, 2, 327, 22});
+    Panel48 = addTitleBar("Panel48", QStringLiteral("Identificação do Usuário"), 22);
 
     Label216 = new QLabel(QStringLiteral("Nome"), this);
     Label216->setGeometry(16, 36, 50, 21);
@@ -38,6 +36,7 @@ LoginPanel::LoginPanel(TDM &dm, Operator &op, LoginHost &host, QWidget *parent)
     BotCancSenha = new QPushButton(QStringLiteral("Cancela"), this);
     BotCancSenha->setObjectName(QStringLiteral("BotCancSenha"));
     BotCancSenha->setGeometry(190, 98, 100, 25);
+    setCancelButton(BotCancSenha);
 
     setTabOrder(EditNome, EditSenhaU);
     setTabOrder(EditSenhaU, BotOkSenha);
@@ -113,7 +112,7 @@ void LoginPanel::ValidateLogin()
         return;
     }
 
-    hide();
+    hidePanel();
     EditNome->clear();
     EditSenhaU->clear();
     m_host.openRegister();
@@ -127,6 +126,6 @@ void LoginPanel::ValidateLogin()
 
 void LoginPanel::BotCancSenhaClick()
 {
-    hide();
+    hidePanel();
     m_host.closeWindow();
 }

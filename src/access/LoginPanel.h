@@ -1,7 +1,7 @@
 #pragma once
 // PainelLogin: the register opens only for a listed user with the right
 // password and the register right.
-#include <QFrame>
+#include "widgets/OverlayPanel.h"
 
 class Operator;
 class QLabel;
@@ -18,7 +18,7 @@ public:
     virtual void closeWindow() = 0;           // ends the program
 };
 
-class LoginPanel : public QFrame {
+class LoginPanel : public OverlayPanel {
     Q_OBJECT
 public:
     LoginPanel(TDM &dm, Operator &op, LoginHost &host, QWidget *parent);

@@ -9,8 +9,10 @@
 #include "register/MainPanel.h"
 #include "register/TableViewPanel.h"
 #include "widgets/BoundControls.h"
+#include "widgets/OverlayPanel.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@ TFormCadCaps::TFormCadCaps()
     PainelComponentes->setFinancialAccess([this] { return op.FinancialAccess; });
     connect(PainelComponentes->BotFecharComp, &QPushButton::clicked, this,
             [this] { runGuarded([this] { BotFecharCompClick(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusOffCoveredControls(now); });
 }
 
 bool TFormCadCaps::FormCreate()
@@ -45,13 +48,52 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     m_dm = &dm;
     m_dm2 = &dm2;
     PainelComponentes->bind(dm);
-    pnlTabelaComp = new TableViewPanel(*PainelComponentes, PainelComponentes);
-    pnlTabelaComp->bind(dm);
-    connect(PainelComponentes->botgradecomp, &QPushButton::clicked, pnlTabelaComp,
-            [this] { runGuarded([this] { pnlTabelaComp->botgradecompClick(); }); });
+    MainPanel &main = *PainelComponentes;
+    // The panels laid over the main panel, each with the side button that opens it.
+    pnlTabelaComp = new TableViewPanel(main, dm);
+    const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
+        {pnlTabelaComp, main.botgradecomp},
+    };
+    for (const auto &[panel, button] : overlays)
+        addOverlay(panel, button);
     PainelLogin = new LoginPanel(dm, op, *this, this);
+    addOverlay(PainelLogin);
     fieldRules = new FieldRules(*PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
     installRecordRules(dm, dm2, *this);
+}
+
+void TFormCadCaps::addOverlay(OverlayPanel *panel, QPushButton *sideButton)
+{
+    if (sideButton)
+        connect(sideButton, &QPushButton::clicked, panel, [panel] { runGuarded([panel] { panel->sideButtonClick(); }); });
+    connect(panel, &OverlayPanel::opened, this, [this, panel] {
+        m_openOverlays.removeAll(panel);
+        m_openOverlays.append(panel);
+    });
+    connect(panel, &OverlayPanel::closed, this, [this, panel] { m_openOverlays.removeAll(panel); });
+}
+
+OverlayPanel *TFormCadCaps::topOverlay() const
+{
+    for (auto it = m_openOverlays.rbegin(); it != m_openOverlays.rend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+QAbstractButton *TFormCadCaps::cancelButton() const
+{
+    if (const OverlayPanel *top = topOverlay())
+        if (QAbstractButton *button = top->cancelButton(); button && button->isEnabled())
+            return button;
+    return PainelComponentes->escapeCloses() ? PainelComponentes->BotFecharComp : nullptr;
+}
+
+void TFormCadCaps::keepFocusOffCoveredControls(QWidget *now)
+{
+    // Tab or a click never leaves the focus on a control under an open panel.
+    if (OverlayPanel *top = topOverlay(); top && top->covers(now))
+        top->focusFirstControl();
 }
 
 void TFormCadCaps::applyScreenColour(QWidget *widget)
@@ -90,12 +132,10 @@ void TFormCadCaps::FormActivate()
     SideButtonsOff();
     op.CurrentUser = GetOsUserName();
     PainelLogin->EditNome->setText(op.CurrentUser);
-    PainelLogin->setGeometry(152, 109, 331, 130);
-    PainelLogin->show();
-    PainelLogin->raise();
+    PainelLogin->showPanel();
     if (PainelLogin->EditNome->isEnabled() && PainelLogin->EditNome->isVisible())
         PainelLogin->EditNome->setFocus();
-    m_cancelButton = PainelLogin->BotCancSenha;
+    PainelComponentes->setEscapeCloses(false);   // Esc presses "Cancela" now
     PainelComponentes->DBNavigator1->setEnabled(false);
     PainelComponentes->DBEdit1->setEnabled(false);
     PainelComponentes->hide();
@@ -118,9 +158,9 @@ void TFormCadCaps::closeEvent(QCloseEvent *event)
 
 void TFormCadCaps::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_cancelButton && m_cancelButton->isEnabled()
-        && m_cancelButton->isVisibleTo(this)) {
-        m_cancelButton->click();
+    QAbstractButton *cancel = event->key() == Qt::Key_Escape ? cancelButton() : nullptr;
+    if (cancel && cancel->isEnabled() && cancel->isVisibleTo(this)) {
+        cancel->click();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -129,7 +169,7 @@ void TFormCadCaps::keyPressEvent(QKeyEvent *event)
 void TFormCadCaps::openRegister()
 {
     PainelComponentes->show();
-    m_cancelButton = PainelComponentes->BotFecharComp;
+    PainelComponentes->setEscapeCloses(true);
     PainelComponentes->DBNavigator1->setEnabled(true);
     PainelComponentes->DBEdit1->setEnabled(true);
     PainelComponentes->DBEdit1->setFocus();

@@ -12,6 +12,8 @@
 
 class FieldRules;
 class MainPanel;
+class OverlayPanel;
+class QAbstractButton;
 class QPushButton;
 class TableViewPanel;
 class TDM;
@@ -38,8 +40,9 @@ public:
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 
-    // The button Esc presses: "Cancela" during the login, "&Fechar" after it.
-    QPushButton *cancelButton() const { return m_cancelButton; }
+    // The button Esc presses now: the cancel button of the panel on top
+    // ("Cancela" during the login), else "&Fechar" when it has that role.
+    QAbstractButton *cancelButton() const;
 
     // RegisterScreen
     void SideButtonsOff() override;
@@ -71,9 +74,14 @@ protected:
 
 private:
     void applyScreenColour(QWidget *widget);
+    // Every panel laid over the main panel; those with a side button open by it.
+    void addOverlay(OverlayPanel *panel, QPushButton *sideButton = nullptr);
+    // The open panel on top, or nullptr.
+    OverlayPanel *topOverlay() const;
+    void keepFocusOffCoveredControls(QWidget *now);
 
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    QList<OverlayPanel *> m_openOverlays;   // in the order they opened
     bool m_activated = false;
 };

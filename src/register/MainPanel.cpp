@@ -172,6 +172,17 @@ void MainPanel::UnlockFields()
     setFieldsEnabled(true);
 }
 
+void MainPanel::setNavigatorEnabled(bool enabled)
+{
+    DBNavigator1->setEnabled(enabled);
+}
+
+void MainPanel::focusDescription()
+{
+    if (DBEdit1->isEnabled() && DBEdit1->isVisible())
+        DBEdit1->setFocus();
+}
+
 void MainPanel::SideButtonsOff()
 {
     for (QPushButton *b : sideButtons())

@@ -28,6 +28,13 @@ public:
     void SideButtonsOff();
     void SideButtonsOn();
 
+    // What the panels laid over this one switch when they open and close.
+    void setNavigatorEnabled(bool enabled);
+    void focusDescription();
+    // Whether Esc on this panel presses "&Fechar" (off during the login and the search).
+    void setEscapeCloses(bool closes) { m_escapeCloses = closes; }
+    bool escapeCloses() const { return m_escapeCloses; }
+
     // The controls, by the names the rest of the program uses.
     RecordNavigator *DBNavigator1;
     QPushButton *botgradecomp, *BotItens, *BotFichaTec, *BotFecharComp, *BitBtn6, *botsinonimos, *BotIncompat,
@@ -50,6 +57,7 @@ private:
     void setFieldsEnabled(bool enabled);
 
     std::function<bool()> m_financialAccess = [] { return false; };
+    bool m_escapeCloses = false;
 };
 
 inline const char *const FinancialAccessMessage =

@@ -3,19 +3,15 @@
 #include "data/DataModules.h"
 #include "platform/ErrorReport.h"
 #include "register/MainPanel.h"
-#include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
-#include "widgets/OverlayPanel.h"
-#include "widgets/RecordNavigator.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
-TableViewPanel::TableViewPanel(MainPanel &mainPanel, QWidget *parent) : QFrame(parent), m_main(mainPanel)
+TableViewPanel::TableViewPanel(MainPanel &mainPanel, TDM &dm)
+    : OverlayPanel("pnlTabelaComp", QRect(5, 79, 769, 483), &mainPanel), m_main(mainPanel)
 {
-    makeOverlayPanel(this, "pnlTabelaComp");
-    Panel2 = makeTitleBar(this, "Panel2", QStringLiteral("Tabela de Componentes."), {2, 2, 765, 28});
+    Panel2 = addTitleBar("Panel2", QStringLiteral("Tabela de Componentes."), 28);
 
     GradeComponentes = new BoundGrid(this);
     GradeComponentes->setObjectName(QStringLiteral("GradeComponentes"));
@@ -28,10 +24,7 @@ TableViewPanel::TableViewPanel(MainPanel &mainPanel, QWidget *parent) : QFrame(p
     BitBtn13->setObjectName(QStringLiteral("BitBtn13"));
     BitBtn13->setGeometry(9, 451, 750, 25);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn13Click(); }); });
-}
 
-void TableViewPanel::bind(TDM &dm)
-{
     // COMPONENTE is as wide as its 70 characters; the others 64 pixels.
     const int nameWidth = GradeComponentes->fontMetrics().averageCharWidth() * 70 + 8;
     QList<GridColumn> columns = {{QStringLiteral("COMPONENTE"), QString(), nameWidth, {}},
@@ -48,11 +41,8 @@ void TableViewPanel::botgradecompClick()
 {
     m_main.SideButtonsOff();
     m_main.LockFields();
-    setGeometry(5, 79, 769, 483);
-    show();
-    raise();
-    m_main.DBNavigator1->setEnabled(false);
-    // Nothing typed may reach the description now under the panel.
+    showPanel();
+    m_main.setNavigatorEnabled(false);
     GradeComponentes->setFocus();
 }
 
@@ -60,7 +50,7 @@ void TableViewPanel::BitBtn13Click()
 {
     m_main.SideButtonsOn();
     m_main.LockFields();
-    m_main.DBNavigator1->setEnabled(true);
-    hide();
-    m_main.DBEdit1->setFocus();
+    m_main.setNavigatorEnabled(true);
+    hidePanel();
+    m_main.focusDescription();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // pnlTabelaComp: every excipient in a grid over the same set as the main panel.
-#include <QFrame>
+#include "widgets/OverlayPanel.h"
 
 class BoundGrid;
 class MainPanel;
@@ -8,12 +8,12 @@ class QLabel;
 class QPushButton;
 class TDM;
 
-class TableViewPanel : public QFrame {
+class TableViewPanel : public OverlayPanel {
     Q_OBJECT
 public:
-    TableViewPanel(MainPanel &mainPanel, QWidget *parent);
-    void bind(TDM &dm);
+    TableViewPanel(MainPanel &mainPanel, TDM &dm);
 
+    void sideButtonClick() override { botgradecompClick(); }
     void botgradecompClick();   // opens the view
     void BitBtn13Click();       // closes it
 

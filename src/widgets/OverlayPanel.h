@@ -1,10 +1,51 @@
 #pragma once
-// The look the register's overlay panels share.
+// A panel of the register window that lies over the main panel at a fixed
+// rectangle while it is open: hidden until then, raised on top, with a title
+// bar of white bold text on navy. Panels subclass it; the window keeps the
+// focus off the controls an open panel covers and lets Esc press the cancel
+// button of the panel on top.
 #include <QFrame>
-#include <QLabel>
+#include <QRect>
 
-// A raised panel, hidden until its owner places and shows it.
-void makeOverlayPanel(QFrame *panel, const char *name);
+class QAbstractButton;
+class QLabel;
 
-// A title bar: white bold text on navy.
-QLabel *makeTitleBar(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
+class OverlayPanel : public QFrame {
+    Q_OBJECT
+public:
+    OverlayPanel(const char *name, const QRect &rectangle, QWidget *parent);
+
+    const QRect &rectangle() const { return m_rectangle; }
+
+    // Places the panel at its rectangle, shows it on top and says so. A
+    // control it covers does not keep the focus: it goes to the panel's
+    // first control (the panel may then put it elsewhere inside itself).
+    void showPanel();
+    // Hides the panel and says so.
+    void hidePanel();
+    bool isOpen() const { return !isHidden(); }
+
+    // Whether the control lies under this open panel, outside it.
+    bool covers(const QWidget *control) const;
+    // Moves the focus to the panel's first control that takes it.
+    void focusFirstControl();
+
+    // The button Esc presses while the panel is open and on top (none by default).
+    void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    QAbstractButton *cancelButton() const { return m_cancelButton; }
+
+    // What the panel's side button of the main panel does (most panels have one).
+    virtual void sideButtonClick() {}
+
+signals:
+    void opened();
+    void closed();
+
+protected:
+    // A title bar along the top of the panel.
+    QLabel *addTitleBar(const char *name, const QString &caption, int height);
+
+private:
+    QRect m_rectangle;
+    QAbstractButton *m_cancelButton = nullptr;
+};

@@ -448,3 +448,22 @@ TEST_F(Window, CtrlDeleteInTheTableViewDeletesAfterTheConfirmation)
     }
 }
 } // namespace
+
+namespace {
+// However the operator moves, no control under an open panel keeps the focus.
+TEST_F(Window, TabNeverReachesAControlUnderAnOpenPanel)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->botgradecomp, Qt::LeftButton);
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_TRUE(window->pnlTabelaComp->isAncestorOf(focus)) << focus->objectName().toStdString();
+    }
+    // Esc belongs to "&Fechar" again once the table is closed.
+    QTest::mouseClick(window->pnlTabelaComp->BitBtn13, Qt::LeftButton);
+    EXPECT_EQ(window->cancelButton(), panel()->BotFecharComp);
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+}
+} // namespace
