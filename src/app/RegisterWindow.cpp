@@ -27,7 +27,6 @@ TFormCadCaps::TFormCadCaps()
     setAttribute(Qt::WA_DeleteOnClose, false);
     PainelComponentes = new MainPanel(this);
     PainelComponentes->setGeometry(0, 0, 800, 600);
-    PainelComponentes->setFinancialAccess([this] { return op.FinancialAccess; });
     connect(PainelComponentes->BotFecharComp, &QPushButton::clicked, this,
             [this] { runGuarded([this] { BotFecharCompClick(); }); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusOffCoveredControls(now); });

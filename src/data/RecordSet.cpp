@@ -349,6 +349,8 @@ void Field::setValue(const QVariant &value)
             setAsFloat(value.toDouble());
         else if (value.typeId() == QMetaType::QString)
             setAsString(value.toString());
+        else if (!Decimal::fits(value.toLongLong()))
+            throw RecordSetError(outOfRange(Decimal::toText(value.toLongLong(), def().scale, QLocale::system()), def()));
         else
             m_set->setCell(m_index, QVariant(value.toLongLong()));
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // What the fields of the main panel do as the operator moves through them:
-// Enter moving on, and the rules that run when a field is entered or left.
+// Enter moving on, the rules run when a field is entered or left, the sale
+// price recomputed on leaving the price fields, and the gate that passes
+// over the cost and price fields for an operator without the financial right.
 #include <QObject>
 
 #include <functional>
@@ -17,18 +19,32 @@ class FieldRules : public QObject {
 public:
     FieldRules(MainPanel &panel, TDM &dm, TDM2 &dm2, std::function<bool()> financialAccess, QObject *parent = nullptr);
 
-    // The description, DBEdit1.
-    void DBEdit1Enter();      // it receives the focus
-    void DBEdit1KeyEnter();   // Enter in it
-    void DBEdit1Exit();       // it loses the focus
+    // F1 in the unit lists and the price-parameter list: the manual at the
+    // subject of the control (nothing until the manual comes).
+    std::function<void()> openManual = [] {};
 
     // Moves the focus to the next control in tab order, as Tab would.
     static void focusNextField(QWidget *from);
+
+    // The handlers, by control.
+    void DBEdit1Enter();
+    void DBEdit1KeyEnter();
+    void DBEdit1Exit();
+    void DBEdit2Exit();     // minimum cost, then the price
+    void DBEdit5Exit();
+    void DBEdit6Exit();
+    void DBEdit9Exit();     // the price, then an empty or zero factor becomes 1
+    void DBDensidadeExit(); // an empty density becomes 1
+    void DBCBUnidExit();    // the sale unit follows the stock unit
+    void DBComboBox1KeyEnter();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool financial() const { return m_financialAccess(); }
+    // Without the financial right the field is passed over (true when it was).
+    bool passOver(QWidget *field);
     void lookUpDcbCode();
 
     MainPanel &m_panel;
@@ -36,3 +52,8 @@ private:
     TDM2 &m_dm2;
     std::function<bool()> m_financialAccess;
 };
+
+// The sale unit that follows a stock unit: "ml" or "L" make an empty or "mg"
+// sale unit "ml"; "g" or "kg" make an empty, "ml" or "L" one "mg". The
+// sale unit as it stands otherwise.
+QString saleUnitFor(const QString &stockUnit, const QString &saleUnit);

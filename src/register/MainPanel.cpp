@@ -1,12 +1,9 @@
 #include "register/MainPanel.h"
 
 #include "data/DataModules.h"
-#include "platform/ErrorReport.h"
-#include "platform/Messages.h"
 #include "widgets/BoundControls.h"
 #include "widgets/RecordNavigator.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -121,9 +118,6 @@ MainPanel::MainPanel(QWidget *parent) : QFrame(parent)
         setTabOrder(previous, w);
         previous = w;
     }
-    // Without the financial right the cost and price fields are passed over.
-    for (QWidget *w : QList<QWidget *>{DBEdit2, DBEdit5, DBEdit8, DBComboBox2, DBEdit16})
-        w->installEventFilter(this);
 }
 
 void MainPanel::bind(TDM &dm)
@@ -193,26 +187,4 @@ void MainPanel::SideButtonsOn()
 {
     for (QPushButton *b : sideButtons())
         b->setEnabled(true);
-}
-
-bool MainPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    // A disabled field takes no input and says nothing.
-    if (m_financialAccess() || !static_cast<QWidget *>(watched)->isEnabled())
-        return false;
-    // Reaching a cost or price field moves on; clicking one also says why.
-    QWidget *next = watched == DBEdit16 || watched == DBComboBox2 ? static_cast<QWidget *>(DBComboBox1)
-                                                                    : static_cast<QWidget *>(DBCBUnid);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        next->setFocus(Qt::TabFocusReason);
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        next->setFocus(Qt::OtherFocusReason);
-        runGuarded([] { messages().information(QString::fromUtf8(FinancialAccessMessage)); });
-        return true;
-    default:
-        return false;
-    }
 }

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QList>
 
-#include <functional>
 
 class BoundComboBox;
 class BoundEdit;
@@ -20,8 +19,6 @@ public:
 
     // Binds the controls to the excipient set.
     void bind(TDM &dm);
-    // Whether the logged-in operator holds the financial right.
-    void setFinancialAccess(std::function<bool()> financialAccess) { m_financialAccess = std::move(financialAccess); }
 
     void LockFields();
     void UnlockFields();
@@ -50,13 +47,9 @@ public:
     // The fields in tab order.
     QList<QWidget *> fieldsInTabOrder() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setFieldsEnabled(bool enabled);
 
-    std::function<bool()> m_financialAccess = [] { return false; };
     bool m_escapeCloses = false;
 };
 
