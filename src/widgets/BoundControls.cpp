@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 
+#include <utility>
+
 bool isOperatorFocus(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -54,6 +56,7 @@ void BoundEdit::focusInEvent(QFocusEvent *event)
     if (!hasTypedText())
         refresh();
     QLineEdit::focusInEvent(event);
+    m_hadFocus = true;
     if (isOperatorFocus(event->reason()))
         emit entered();
 }
@@ -64,8 +67,10 @@ void BoundEdit::focusOutEvent(QFocusEvent *event)
     if (writeBack())
         refresh();
     QLineEdit::focusOutEvent(event);
-    // A control disabled under the focus was not left by the operator.
-    if (isEnabled() && isOperatorFocus(event->reason()))
+    // A control disabled under the focus was not left by the operator, nor
+    // one the focus passed by on its way (a handler sent it elsewhere first).
+    const bool left = std::exchange(m_hadFocus, false);
+    if (left && isEnabled() && isOperatorFocus(event->reason()))
         emit exited();
 }
 
@@ -128,6 +133,7 @@ void BoundComboBox::setTypedText(const QString &text)
 void BoundComboBox::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
+    m_hadFocus = true;
     if (isOperatorFocus(event->reason()))
         emit entered();
 }
@@ -136,7 +142,8 @@ void BoundComboBox::focusOutEvent(QFocusEvent *event)
 {
     writeBack();
     QComboBox::focusOutEvent(event);
-    if (isEnabled() && isOperatorFocus(event->reason()))
+    const bool left = std::exchange(m_hadFocus, false);
+    if (left && isEnabled() && isOperatorFocus(event->reason()))
         emit exited();
 }
 

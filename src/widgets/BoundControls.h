@@ -35,6 +35,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_hadFocus = false;
 };
 
 // An editable list whose items the screen gives; its text is the column's.
@@ -65,6 +68,7 @@ protected:
 
 private:
     bool m_readOnly = false;
+    bool m_hadFocus = false;
 };
 
 // Long text (blob columns).

@@ -8,7 +8,7 @@
 #include "platform/SystemColour.h"
 #include "register/MainPanel.h"
 #include "register/TableViewPanel.h"
-#include "support/DataFixture.h"
+#include "support/WindowFixture.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/RecordNavigator.h"
@@ -22,58 +22,7 @@
 #include <QVariant>
 
 namespace {
-class Window : public DataFixture {
-protected:
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        exec(QStringLiteral("delete from USUARIOS"));
-        exec(QStringLiteral("delete from ESTACOES"));
-        for (const char *unit : {"mg", "g", "kg"})
-            addUnit(dm->sqlcon1, QLatin1String(unit));
-        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
-        addUser(dm->sqlcon1, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
-        addUser(dm->sqlcon1, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
-        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false);   // no workstation
-        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
-        addStation(dm->sqlcon1, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));
-
-        qputenv("TELVORIM_HOME", installation->folder().toUtf8());
-        window = std::make_unique<TFormCadCaps>();
-        ASSERT_TRUE(window->FormCreate());
-        window->attachModules(*dm, *dm2);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        DataFixture::TearDown();
-    }
-
-    void login(const QString &name, const QString &password)
-    {
-        login()->EditNome->setText(name);
-        login()->EditSenhaU->setText(password);
-        login()->ValidateLogin();
-    }
-    LoginPanel *login() { return window->PainelLogin; }
-    MainPanel *panel() { return window->PainelComponentes; }
-    QToolButton *navigator(RecordNavigator::Button b) { return panel()->DBNavigator1->button(b); }
-    QStringList enabledSideButtons()
-    {
-        QStringList names;
-        for (QPushButton *b : panel()->sideButtons())
-            if (b->isEnabled())
-                names << b->objectName();
-        return names;
-    }
-    QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-    std::unique_ptr<TFormCadCaps> window;
-};
+using Window = WindowFixture;
 
 TEST_F(Window, ActivationLoadsTheDataAndShowsTheLogin)
 {

@@ -1,0 +1,73 @@
+#pragma once
+// The register window on real data modules, headless, with demo users:
+// ANA (register and financial rights, station 01), BRUNO (register only,
+// station 02), CARLA (no rights) and DORA (no station); units mg, g, kg;
+// excipients Amido (000001, cost 1234.5) and Talco (000002).
+#include "Installation.h"
+#include "access/LoginPanel.h"
+#include "app/RegisterWindow.h"
+#include "register/MainPanel.h"
+#include "support/DataFixture.h"
+#include "widgets/BoundControls.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+class WindowFixture : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        exec(QStringLiteral("delete from USUARIOS"));
+        exec(QStringLiteral("delete from ESTACOES"));
+        for (const char *unit : {"mg", "g", "kg"})
+            addUnit(dm->sqlcon1, QLatin1String(unit));
+        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addUser(dm->sqlcon1, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
+        addUser(dm->sqlcon1, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
+        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false);   // no workstation
+        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+        addStation(dm->sqlcon1, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));
+
+        qputenv("TELVORIM_HOME", installation->folder().toUtf8());
+        window = std::make_unique<TFormCadCaps>();
+        ASSERT_TRUE(window->FormCreate());
+        window->attachModules(*dm, *dm2);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DataFixture::TearDown();
+    }
+
+    void login(const QString &name, const QString &password)
+    {
+        login()->EditNome->setText(name);
+        login()->EditSenhaU->setText(password);
+        login()->ValidateLogin();
+    }
+    LoginPanel *login() { return window->PainelLogin; }
+    MainPanel *panel() { return window->PainelComponentes; }
+    QToolButton *navigator(RecordNavigator::Button b) { return panel()->DBNavigator1->button(b); }
+    QStringList enabledSideButtons()
+    {
+        QStringList names;
+        for (QPushButton *b : panel()->sideButtons())
+            if (b->isEnabled())
+                names << b->objectName();
+        return names;
+    }
+    QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+    std::unique_ptr<TFormCadCaps> window;
+};
