@@ -5,9 +5,11 @@
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
+#include "register/DcbPanel.h"
 #include "register/FieldRules.h"
 #include "register/MainPanel.h"
 #include "register/TableViewPanel.h"
+#include "register/TechnicalSheetPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/OverlayPanel.h"
 #include "widgets/RecordNavigator.h"
@@ -50,8 +52,12 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     MainPanel &main = *PainelComponentes;
     // The panels laid over the main panel, each with the side button that opens it.
     pnlTabelaComp = new TableViewPanel(main, dm);
+    PainelDCB = new DcbPanel(main, dm, dm2);
+    PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
+        {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
+        {PainelFichaTecnica, main.BotFichaTec},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);

@@ -10,7 +10,9 @@
 
 #include <QWidget>
 
+class DcbPanel;
 class FieldRules;
+class TechnicalSheetPanel;
 class MainPanel;
 class OverlayPanel;
 class QAbstractButton;
@@ -37,6 +39,8 @@ public:
 
     MainPanel *PainelComponentes;
     TableViewPanel *pnlTabelaComp = nullptr;
+    DcbPanel *PainelDCB = nullptr;
+    TechnicalSheetPanel *PainelFichaTecnica = nullptr;
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 

@@ -4,6 +4,7 @@
 #include "widgets/BoundControls.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -63,6 +64,7 @@ MainPanel::MainPanel(QWidget *parent) : QFrame(parent)
 
     Label2 = label(this, "Label2", QStringLiteral("Descrição"), 85, 30);
     Label2->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
+    Label2->installEventFilter(this);
     DBEdit1 = field<BoundEdit>(this, "DBEdit1", {193, 85, 579, 30});
     DBEdit1->setMaxLength(40);
     QFont large = DBEdit1->font();
@@ -187,4 +189,11 @@ void MainPanel::SideButtonsOn()
 {
     for (QPushButton *b : sideButtons())
         b->setEnabled(true);
+}
+
+bool MainPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick)
+        emit descriptionCaptionDoubleClicked();
+    return false;
 }

@@ -42,10 +42,18 @@ public:
     QLabel *Label2;
     QFrame *PrecoFrame;
 
+signals:
+    // A double click on the caption "Descrição" (the DCB look-up opens).
+    void descriptionCaptionDoubleClicked();
+
+public:
     // The eight buttons SideButtonsOff and SideButtonsOn switch.
     QList<QPushButton *> sideButtons() const;
     // The fields in tab order.
     QList<QWidget *> fieldsInTabOrder() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setFieldsEnabled(bool enabled);

@@ -65,7 +65,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     RecordSet *set = dataSet();
     const int field = fieldOf(index.column());
-    if (role != Qt::EditRole || !set || field < 0 || m_readOnly)
+    if (role != Qt::EditRole || !set || field < 0 || m_readOnly || m_columns.at(index.column()).readOnly)
         return false;
     bool written = false;
     runGuarded([&] {
@@ -83,7 +83,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (!m_readOnly && fieldOf(index.column()) >= 0)
+    if (!m_readOnly && fieldOf(index.column()) >= 0 && !m_columns.at(index.column()).readOnly)
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -14,6 +14,7 @@ struct GridColumn {
     QString title;         // empty: the column's name
     int width = 64;
     QStringList pickList;  // when given, the cell is edited by choosing among these
+    bool readOnly = false; // shown only, in a grid whose other cells take typing
 };
 
 class GridModel : public QAbstractTableModel, public SourceLink {

@@ -12,6 +12,7 @@
 #include "widgets/RecordNavigator.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +67,14 @@ protected:
             if (b->isEnabled())
                 names << b->objectName();
         return names;
+    }
+    // Any characters, as a keyboard layout would send them (QTest sends Latin-1 only).
+    static void typeText(QWidget *widget, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+        }
     }
     QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
