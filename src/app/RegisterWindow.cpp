@@ -7,6 +7,7 @@
 #include "platform/SystemColour.h"
 #include "register/FieldRules.h"
 #include "register/MainPanel.h"
+#include "register/SearchPanel.h"
 #include "register/TableViewPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/OverlayPanel.h"
@@ -50,8 +51,12 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     MainPanel &main = *PainelComponentes;
     // The panels laid over the main panel, each with the side button that opens it.
     pnlTabelaComp = new TableViewPanel(main, dm);
+    Panel9 = new SearchPanel(main, dm);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
+        {Panel9, main.BotPesqcomp},
+        {Panel9->PainelPesqComp, nullptr},
+        {Panel9->PainelPesqSino, nullptr},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);
@@ -218,6 +223,12 @@ void TFormCadCaps::setDescriptionText(const QString &text)
 QString TFormCadCaps::codeText()
 {
     return PainelComponentes->DBEdit50->text();
+}
+
+void TFormCadCaps::hideSearchPanel()
+{
+    if (Panel9 && Panel9->isOpen())
+        Panel9->hidePanel();
 }
 
 bool TFormCadCaps::registerPanelVisible()
