@@ -8,6 +8,7 @@
 #include "register/DcbPanel.h"
 #include "register/FieldRules.h"
 #include "register/MainPanel.h"
+#include "register/SearchPanel.h"
 #include "register/TableViewPanel.h"
 #include "register/TechnicalSheetPanel.h"
 #include "widgets/BoundControls.h"
@@ -54,8 +55,12 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     pnlTabelaComp = new TableViewPanel(main, dm);
     PainelDCB = new DcbPanel(main, dm, dm2);
     PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
+    Panel9 = new SearchPanel(main, dm);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
+        {Panel9, main.BotPesqcomp},
+        {Panel9->PainelPesqComp, nullptr},
+        {Panel9->PainelPesqSino, nullptr},
         {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
     };
@@ -224,6 +229,12 @@ void TFormCadCaps::setDescriptionText(const QString &text)
 QString TFormCadCaps::codeText()
 {
     return PainelComponentes->DBEdit50->text();
+}
+
+void TFormCadCaps::hideSearchPanel()
+{
+    if (Panel9 && Panel9->isOpen())
+        Panel9->hidePanel();
 }
 
 bool TFormCadCaps::registerPanelVisible()

@@ -1,6 +1,6 @@
 #pragma once
 // TFormCadCaps: the one window of the register. It composes the main panel,
-// the table view and the login panel, and is the screen the record rules,
+// the panels laid over it and the login panel, and is the screen the record rules,
 // the login and the workstation claim act on.
 #include "access/LoginPanel.h"
 #include "access/Operator.h"
@@ -17,6 +17,7 @@ class MainPanel;
 class OverlayPanel;
 class QAbstractButton;
 class QPushButton;
+class SearchPanel;
 class TableViewPanel;
 class TDM;
 class TDM2;
@@ -41,6 +42,7 @@ public:
     TableViewPanel *pnlTabelaComp = nullptr;
     DcbPanel *PainelDCB = nullptr;
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
+    SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 
@@ -59,7 +61,7 @@ public:
     QString descriptionText() override;
     void setDescriptionText(const QString &text) override;
     QString codeText() override;
-    void hideSearchPanel() override {}
+    void hideSearchPanel() override;
     bool registerPanelVisible() override;
 
     // ClaimScreen

@@ -152,6 +152,9 @@ void MainPanel::setFieldsEnabled(bool enabled)
     for (QWidget *w : QList<QWidget *>{DBEdit2, DBEdit5, DBEdit6, DBEdit8, DBEdit25, DBEdit90, DBEdit50, DBCBUnid,
                                        DBCBUnidVenda, DBEdit9, DBDensidade, DBEdit16, DBComboBox2, DBComboBox1})
         w->setEnabled(enabled);
+    for (QWidget *w : m_joinedFields)
+        if (w)
+            w->setEnabled(enabled);
     botsinonimos->setEnabled(!enabled);
 }
 

@@ -3,7 +3,7 @@
 // navigator and the side buttons that open the overlay panels.
 #include <QFrame>
 #include <QList>
-
+#include <QPointer>
 
 class BoundComboBox;
 class BoundEdit;
@@ -24,6 +24,9 @@ public:
     void UnlockFields();
     void SideButtonsOff();
     void SideButtonsOn();
+    // A control of a panel laid over this one that the field sets switch
+    // like the fields: disabled by LockFields, enabled by UnlockFields.
+    void addToFieldSets(QWidget *control) { m_joinedFields.append(control); }
 
     // What the panels laid over this one switch when they open and close.
     void setNavigatorEnabled(bool enabled);
@@ -59,6 +62,7 @@ private:
     void setFieldsEnabled(bool enabled);
 
     bool m_escapeCloses = false;
+    QList<QPointer<QWidget>> m_joinedFields;
 };
 
 inline const char *const FinancialAccessMessage =

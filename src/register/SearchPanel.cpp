@@ -1,0 +1,322 @@
+#include "register/SearchPanel.h"
+
+#include "data/DataModules.h"
+#include "data/SqlText.h"
+#include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+#include "register/MainPanel.h"
+#include "register/NameNormalisation.h"
+#include "widgets/BoundGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+QLabel *plainLabel(const QString &text, const QRect &geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);   // "<ENTER>" is no tag
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *button(const char *name, const QString &caption, const QRect &geometry, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    // Enter on a focused button presses that button, as the operator expects.
+    b->setAutoDefault(true);
+    return b;
+}
+
+const char *const PromptText = "Tecle  ENTER  para confirmar ou   ESC   para cancelar";
+} // namespace
+
+// ---------------------------------------------------------------- the search box
+
+SearchPanel::SearchPanel(MainPanel &mainPanel, TDM &dm)
+    : OverlayPanel("Panel9", QRect(61, 85, 641, 98), &mainPanel), m_main(mainPanel), m_dm(dm)
+{
+    QPalette info = palette();
+    info.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    setPalette(info);
+
+    Label41 = plainLabel(QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"), {51, 12, 538, 20}, this);
+    Label41->setObjectName(QStringLiteral("Label41"));
+    QFont bold = Label41->font();
+    bold.setBold(true);
+    Label41->setFont(bold);
+
+    NomeComponente = new QLineEdit(this);
+    NomeComponente->setObjectName(QStringLiteral("NomeComponente"));
+    NomeComponente->setGeometry(51, 40, 538, 26);
+    QPalette navy = NomeComponente->palette();
+    navy.setColor(QPalette::Base, QColor(0, 0, 128));
+    navy.setColor(QPalette::Text, Qt::white);
+    NomeComponente->setPalette(navy);
+    NomeComponente->setFont(bold);
+    NomeComponente->installEventFilter(this);
+    // The box belongs to the main panel's field sets.
+    mainPanel.addToFieldSets(NomeComponente);
+
+    QWidget *parent = &mainPanel;
+    PainelPesqComp = new NameListPanel(*this, dm, parent);
+    PainelPesqSino = new SynonymListPanel(*this, dm, parent);
+}
+
+bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NomeComponente && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        bool used = false;
+        runGuarded([&] { used = NomeComponenteKeyPress(key); });
+        return used;
+    }
+    return OverlayPanel::eventFilter(watched, event);
+}
+
+void SearchPanel::BotPesqcompClick()
+{
+    // Esc must reach the box, not close the window.
+    m_main.setEscapeCloses(false);
+    showPanel();
+    m_main.SideButtonsOff();
+    NomeComponente->setEnabled(true);
+    NomeComponente->setFocus();
+    // The previous search stays; typing replaces it.
+    NomeComponente->selectAll();
+}
+
+bool SearchPanel::NomeComponenteKeyPress(int key)
+{
+    if (isEnter(key)) {
+        if (NomeComponente->text().isEmpty())
+            endSearch();
+        else
+            SearchByName();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        endSearch();
+        return true;
+    }
+    return false;
+}
+
+void SearchPanel::endSearch()
+{
+    backToSearchButton();
+    hidePanel();
+    m_main.setEscapeCloses(true);
+}
+
+void SearchPanel::backToSearchButton()
+{
+    m_main.SideButtonsOn();
+    m_main.BotPesqcomp->setFocus();
+}
+
+void SearchPanel::makeCurrent(const QString &code)
+{
+    m_dm.Componentes.locate(QStringLiteral("CODIGO"), code);
+}
+
+void SearchPanel::SearchByName()
+{
+    // Stored names are normalised, so the typed text is too and a plain,
+    // case-sensitive prefix match compares like with like.
+    NomeComponente->setText(NormalizeName(NomeComponente->text()));
+    const QString text = NomeComponente->text();
+
+    RecordSet &names = m_dm.CompNome;
+    names.close();
+    names.setCommandText(QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
+                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"));
+    names.open();
+    const int n = names.recordCount();
+    if (n >= 2) {
+        PainelPesqComp->showPanel();
+        PainelPesqComp->GradeCompNomes->setFocus();
+        hidePanel();
+        return;
+    }
+    if (n == 1) {
+        makeCurrent(names.fieldByName(QStringLiteral("CODIGO")).asString());
+        backToSearchButton();
+        PainelPesqComp->hidePanel();
+        hidePanel();
+        return;
+    }
+
+    // No name starts so: the synonyms.
+    RecordSet &synonyms = m_dm.SinoNome;
+    synonyms.close();
+    synonyms.setCommandText(QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
+                            + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"));
+    synonyms.open();
+    const int m = synonyms.recordCount();
+    if (m >= 2) {
+        PainelPesqSino->showPanel();
+        PainelPesqSino->GradeSinoNomes->setFocus();
+        hidePanel();
+        return;
+    }
+    if (m == 1) {
+        makeCurrent(synonyms.fieldByName(QStringLiteral("CODIGO")).asString());
+        backToSearchButton();
+        PainelPesqComp->hidePanel();
+        hidePanel();
+        return;
+    }
+    synonyms.close();
+    names.close();
+    messages().information(QString::fromUtf8(NameNotFoundMessage) + QStringLiteral(" \"") + text
+                           + QStringLiteral("\"."));
+    // The box stays open with its text, to be corrected.
+    m_main.SideButtonsOn();
+}
+
+// ---------------------------------------------------------------- the lists
+
+SearchListPanel::SearchListPanel(const Layout &layout, SearchPanel &search, QWidget *parent)
+    : OverlayPanel(layout.name, layout.rectangle, parent), m_search(search)
+{
+    addTitleBar("", QString::fromUtf8(layout.title), 24);
+
+    m_grid = new BoundGrid(this);
+    m_grid->setObjectName(QLatin1String(layout.grid));
+    m_grid->setGeometry(layout.gridRect);
+    m_grid->setReadOnly(true);   // whole rows, no editing
+    m_grid->installEventFilter(this);
+
+    m_prompt = plainLabel(QString::fromUtf8(PromptText), layout.promptRect, this);
+    m_enter = button(layout.enter, QStringLiteral("Enter"), layout.enterRect, this);
+    m_enter->setDefault(true);
+    m_esc = button(layout.esc, QStringLiteral("Esc"), layout.escRect, this);
+    setCancelButton(m_esc);
+    setTabOrder(m_grid, m_enter);
+    setTabOrder(m_enter, m_esc);
+}
+
+void SearchListPanel::keyPressEvent(QKeyEvent *event)
+{
+    // Enter that no control of the panel used presses its default button.
+    if (isEnter(event->key()) && m_enter->isEnabled()) {
+        m_enter->click();
+        return;
+    }
+    OverlayPanel::keyPressEvent(event);
+}
+
+bool SearchListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F1) {
+            runGuarded([this] { m_search.openManual(); });
+            return true;
+        }
+        bool used = false;
+        runGuarded([&] { used = gridKeyPress(key); });
+        return used;
+    }
+    return OverlayPanel::eventFilter(watched, event);
+}
+
+NameListPanel::NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
+    : SearchListPanel({"PainelPesqComp", "Opções mais próximas", "GradeCompNomes", "AceitaComp", "AbandonaPesqComp",
+                       QRect(13, 72, 548, 464), QRect(13, 32, 521, 377), QRect(13, 420, 345, 20),
+                       QRect(372, 416, 78, 27), QRect(456, 416, 78, 27)},
+                      search, parent),
+      m_dm(dm)
+{
+    GradeCompNomes = m_grid;
+    AceitaComp = m_enter;
+    AbandonaPesqComp = m_esc;
+    GradeCompNomes->setColumns({{QStringLiteral("CODIGO"), QString(), 64, {}},
+                                {QStringLiteral("COMPONENTE"), QString(), 330, {}},
+                                {QStringLiteral("GRUPO"), QString(), 50, {}},
+                                {QStringLiteral("UNID"), QString(), 50, {}}});
+    GradeCompNomes->setDataSource(&dm.DS_CompNome);
+    connect(AceitaComp, &QPushButton::clicked, this, [this] { runGuarded([this] { AceitaCompClick(); }); });
+    connect(AbandonaPesqComp, &QPushButton::clicked, this, [this] { runGuarded([this] { AbandonaPesqCompClick(); }); });
+}
+
+bool NameListPanel::GradeCompNomesKeyPress(int key)
+{
+    if (isEnter(key)) {
+        AceitaCompClick();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        AbandonaPesqCompClick();
+        return true;
+    }
+    return false;
+}
+
+void NameListPanel::AceitaCompClick()
+{
+    RecordSet &names = m_dm.CompNome;
+    m_search.makeCurrent(names.fieldByName(QStringLiteral("CODIGO")).asString());
+    hidePanel();
+    names.close();
+    m_search.backToSearchButton();
+}
+
+void NameListPanel::AbandonaPesqCompClick()
+{
+    hidePanel();
+    m_dm.CompNome.close();
+    m_search.backToSearchButton();
+}
+
+SynonymListPanel::SynonymListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
+    : SearchListPanel({"PainelPesqSino", "Sinônimos mais próximos", "GradeSinoNomes", "BitBtn10", "BitBtn11",
+                       QRect(107, 80, 366, 321), QRect(5, 30, 356, 233), QRect(5, 268, 356, 18),
+                       QRect(100, 288, 78, 27), QRect(188, 288, 78, 27)},
+                      search, parent),
+      m_dm(dm)
+{
+    GradeSinoNomes = m_grid;
+    BitBtn10 = m_enter;
+    BitBtn11 = m_esc;
+    GradeSinoNomes->setColumns({{QStringLiteral("APELIDO"), QStringLiteral("Sinônimo"), 310, {}}});
+    GradeSinoNomes->setDataSource(&dm.DS_SinoNome);
+    connect(BitBtn10, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn10Click(); }); });
+    connect(BitBtn11, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn11Click(); }); });
+}
+
+bool SynonymListPanel::gridKeyPress(int key)
+{
+    if (isEnter(key)) {
+        BitBtn10Click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        BitBtn11Click();
+        return true;
+    }
+    return false;
+}
+
+void SynonymListPanel::BitBtn10Click()
+{
+    m_search.makeCurrent(m_dm.SinoNome.fieldByName(QStringLiteral("CODIGO")).asString());
+    m_search.backToSearchButton();
+    hidePanel();
+    m_search.hidePanel();
+}
+
+void SynonymListPanel::BitBtn11Click()
+{
+    m_search.backToSearchButton();
+    hidePanel();
+    m_search.hidePanel();
+}
