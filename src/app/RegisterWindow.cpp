@@ -32,7 +32,14 @@ TFormCadCaps::TFormCadCaps()
     PainelComponentes->setGeometry(0, 0, 800, 600);
     connect(PainelComponentes->BotFecharComp, &QPushButton::clicked, this,
             [this] { runGuarded([this] { BotFecharCompClick(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusOffCoveredControls(now); });
+    m_focusGuard = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { keepFocusOffCoveredControls(now); });
+}
+
+TFormCadCaps::~TFormCadCaps()
+{
+    // The focus moves while the window goes; its guard must not outlive it.
+    disconnect(m_focusGuard);
 }
 
 bool TFormCadCaps::FormCreate()

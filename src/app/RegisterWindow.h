@@ -26,6 +26,7 @@ class TFormCadCaps : public QWidget, public RegisterScreen, public ClaimScreen, 
     Q_OBJECT
 public:
     TFormCadCaps();
+    ~TFormCadCaps() override;
 
     // FormCreate's reading of the settings; false when the program must end.
     bool FormCreate();
@@ -89,5 +90,6 @@ private:
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
     QList<OverlayPanel *> m_openOverlays;   // in the order they opened
+    QMetaObject::Connection m_focusGuard;
     bool m_activated = false;
 };

@@ -6,28 +6,33 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+// Products of two 15-digit values need more than 64 bits.
+__extension__ typedef __int128 Wide;
+} // namespace
+
 std::optional<qint64> salePriceUnits(qint64 cost, qint64 multiplier, qint64 divisor, int scale)
 {
     if (divisor == 0)
         return std::nullopt;
     // value = (m / 10^s) (c / 10^s) / (d / 10^s); in units of 10^-4 that is
     // m c 10^4 / (d 10^s): an exact fraction, rounded half to even.
-    __int128 numerator = __int128(multiplier) * cost * 10000;
-    __int128 denominator = __int128(divisor) * Decimal::factor(scale);
+    Wide numerator = Wide(multiplier) * cost * 10000;
+    Wide denominator = Wide(divisor) * Decimal::factor(scale);
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
     const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = magnitude / denominator;
-    const __int128 twiceRest = 2 * (magnitude % denominator);
+    const Wide magnitude = negative ? -numerator : numerator;
+    Wide quotient = magnitude / denominator;
+    const Wide twiceRest = 2 * (magnitude % denominator);
     if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
         ++quotient;
     // Back to the column's scale; beyond what 64 bits hold it can only be
     // refused by the column (which holds 15 digits) anyway.
-    constexpr __int128 largest = std::numeric_limits<qint64>::max();
-    const __int128 units = std::min(quotient * Decimal::factor(scale - 4), largest);
+    constexpr Wide largest = std::numeric_limits<qint64>::max();
+    const Wide units = std::min(quotient * Decimal::factor(scale - 4), largest);
     return qint64(negative ? -units : units);
 }
 

@@ -1,10 +1,14 @@
 // The program as a whole process: what it says and its exit status at start.
 #include "app/Settings.h"
+#include "data/Connection.h"
 #include "FirebirdServer.h"
 #include "support/TestInstallation.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,12 +16,33 @@ struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
-    bool stillRunning = false;
+    bool cameUp = false;   // came up with its window and still ran when stopped
 };
 
-// Runs the program; when it is still running (its window open) after
-// `patience` ms it is stopped and `stillRunning` tells so.
-ProgramRun runProgram(const QString &home, int patience = 60000)
+// Excipients the program's first read goes through: far more record reads
+// than its attaching and the rest of its start-up make.
+constexpr int excipientCount = 2000;
+
+// True once the program with process id pid holds its two attachments to the
+// main database and one of them has read the whole excipient set, which the
+// window does when it is first activated: the program is up with its window
+// open. Seen from the server's monitoring tables.
+bool programIsUp(Connection &db, qint64 pid)
+{
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("select count(*), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+                                 " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
+                                 " where a.mon$remote_pid = ?"));
+    query.addBindValue(pid);
+    if (!query.exec() || !query.next())
+        return false;
+    return query.value(0).toInt() == 2 && query.value(1).toLongLong() >= excipientCount;
+}
+
+// Runs the program. With `watch`, waits until the program is up (see
+// programIsUp) and stops it; otherwise waits for it to end by itself. Either
+// wait gives up after a minute.
+ProgramRun runProgram(const QString &home, Connection *watch = nullptr)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -27,11 +52,20 @@ ProgramRun runProgram(const QString &home, int patience = 60000)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TELVORIM_EXE), {});
     ProgramRun run;
-    if (!program.waitForFinished(patience)) {
-        run.stillRunning = true;
+    const QDeadlineTimer patience(60000);
+    program.waitForStarted();
+    if (watch) {
+        while (!run.cameUp && program.state() == QProcess::Running && !patience.hasExpired()) {
+            run.cameUp = programIsUp(*watch, program.processId());
+            if (!run.cameUp)
+                program.waitForFinished(20);
+        }
+    }
+    if (program.state() == QProcess::Running && (run.cameUp || !program.waitForFinished(patience.remainingTime()))) {
         program.kill();
         program.waitForFinished();
     } else {
+        run.cameUp = false;
         run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
     run.out = QString::fromUtf8(program.readAllStandardOutput());
@@ -50,19 +84,28 @@ TEST(Program, StartsAndEndsWithStatusZeroInEveryCase)
 {
     TestInstallation installation;
     const QString folder = installation.folder();
+    auto db = installation.connect();
+    // Two runs of a thousand codes each (Firebird recurses at most 1024 deep).
+    db->executeDirect(QStringLiteral(
+        "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO)"
+        " with recursive n (i) as (select 0 from rdb$database union all select i + 1 from n where i < 999)"
+        " select lpad(n.i + 1000 * k.k + 1, 6, '0'), 'Excipiente ' || (n.i + 1000 * k.k + 1), 'EXC'"
+        " from n cross join (select 0 k from rdb$database union all select 1 from rdb$database) k"));
+    ASSERT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN")).toInt(), excipientCount);
 
     // Connected, the window opens and waits for the operator.
-    const ProgramRun connected = runProgram(folder, 4000);
-    EXPECT_TRUE(connected.stillRunning);
+    const ProgramRun connected = runProgram(folder, db.get());
+    EXPECT_TRUE(connected.cameUp);
     EXPECT_FALSE(connected.err.contains(QStringLiteral("[error]"))) << connected.err.toStdString();
 
     // A bad colour is reported and start-up goes on to the window.
     writeSettings(folder, QByteArray(ServerAddressLabel) + " " + installation.serverAddress().toLatin1() + "\r\n"
                           + QByteArray(ScreenColourLabel) + " azul\r\n");
-    const ProgramRun badColour = runProgram(folder, 4000);
-    EXPECT_TRUE(badColour.stillRunning);
+    const ProgramRun badColour = runProgram(folder, db.get());
+    EXPECT_TRUE(badColour.cameUp);
     EXPECT_TRUE(badColour.err.contains(QStringLiteral("'azul' is not a valid integer value"))) << badColour.err.toStdString();
 
+    db.reset();
     FirebirdServer(folder).stop();
     const ProgramRun unreachable = runProgram(folder);
     EXPECT_EQ(unreachable.exitCode, 0);

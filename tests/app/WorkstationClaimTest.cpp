@@ -31,11 +31,6 @@ protected:
         dm->sqlcon1.executeDirect(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO, EMUSO) values (?, ?, ?, 'N')"),
                                   {code, database, user});
     }
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        exec(QStringLiteral("delete from ESTACOES"));
-    }
     QString claim(const QString &user, const QDateTime &now = QDateTime(QDate(2005, 3, 7), QTime(14, 2, 9)))
     {
         return ClaimWorkstation(*dm, claimScreen, user, station, now);

@@ -18,8 +18,8 @@
 namespace {
 class MainDatabase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { installation = new TestInstallation(); }
-    static void TearDownTestSuite() { delete installation; installation = nullptr; }
+    static void SetUpTestSuite() { installation = &TestInstallation::shared(); }
+    void SetUp() override { installation->reset(); }
     static TestInstallation *installation;
 
     void writeLocation(const QByteArray &line)
@@ -28,7 +28,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(line);
     }
-    void TearDown() override { QFile::remove(installation->folder() + QLatin1String(LocationFileName)); }
 
     // The message a data module gives for serverAddress, or empty when it attached.
     QString failureFor(const QString &serverAddress)

@@ -150,9 +150,9 @@ TEST_F(Search, TheBoxAndTheListsAtTheirRectanglesWithTheirControls)
         EXPECT_EQ(focused(), grid->objectName());
 
         // F1 in the grid asks for the manual and chooses nothing.
-        const int calls = manualCalls;
+        const int before = manualCalls;
         QTest::keyClick(grid, Qt::Key_F1);
-        EXPECT_EQ(manualCalls, calls + 1);
+        EXPECT_EQ(manualCalls, before + 1);
         EXPECT_TRUE(l.panel->isVisible());
         QTest::keyClick(grid, Qt::Key_Escape);
     }

@@ -24,13 +24,12 @@ std::unique_ptr<DataFixture::Station> DataFixture::connectStation()
 
 void DataFixture::SetUp()
 {
+    installation->reset();
     station = connectStation();
     dm = station->dm.get();
     dm2 = station->dm2.get();
     screen = station->screen.get();
     calls = &station->calls;
-    for (const char *table : {"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN", "DCB", "UNIDADES"})
-        exec(QStringLiteral("delete from ") + QLatin1String(table));
 }
 
 void DataFixture::TearDown()

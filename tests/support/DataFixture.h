@@ -1,6 +1,7 @@
 #pragma once
 // Both data modules attached through a private server, with the record
-// rules acting on a recording screen.
+// rules acting on a recording screen. Every case starts from the shared
+// installation put back as it was made (see TestInstallation::reset).
 #include "data/DataModules.h"
 #include "data/RecordRules.h"
 #include "support/Recording.h"
@@ -11,8 +12,7 @@
 
 class DataFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { installation = new TestInstallation(); }
-    static void TearDownTestSuite() { delete installation; installation = nullptr; }
+    static void SetUpTestSuite() { installation = &TestInstallation::shared(); }
 
     void SetUp() override;
     void TearDown() override;

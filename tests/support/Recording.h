@@ -30,7 +30,7 @@ public:
 // the test puts in them (or, when bound, the row's values).
 class FakeScreen : public RegisterScreen {
 public:
-    explicit FakeScreen(QStringList &calls) : calls(calls) {}
+    explicit FakeScreen(QStringList &log) : calls(log) {}
     void SideButtonsOff() override { calls << QStringLiteral("SideButtonsOff"); }
     void SideButtonsOn() override { calls << QStringLiteral("SideButtonsOn"); }
     void LockFields() override { calls << QStringLiteral("LockFields"); }

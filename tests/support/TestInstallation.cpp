@@ -4,15 +4,18 @@
 #include "FirebirdServer.h"
 #include "Installation.h"
 
+#include "app/Settings.h"
 #include "data/ClientLocation.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 
+#include <QFile>
 #include <QSqlError>
-#include <atomic>
-#include <csignal>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +54,17 @@ void forget(qint64 pid)
         slot.compare_exchange_strong(expected, 0);
     }
 }
+
+// Holds the shared installation; GoogleTest tears it down after the last case.
+class SharedInstallation : public ::testing::Environment {
+public:
+    void TearDown() override { installation.reset(); }
+    std::unique_ptr<TestInstallation> installation;
+};
+
+// The tables the cases fill, details before the excipients they name.
+const char *const filledTables[] = {"SINONIMO", "INCOMPAT", "ITENSASS", "ENSAIOS", "COMPONEN",
+                                    "DCB",      "UNIDADES", "USUARIOS", "ESTACOES"};
 } // namespace
 
 TestInstallation::TestInstallation(Content content, bool startServer)
@@ -65,6 +79,10 @@ TestInstallation::TestInstallation(Content content, bool startServer)
     }
     if (content == Demo)
         loadDemoData(folder());
+    QFile settings(folder() + QLatin1String(SettingsFileName));
+    if (!settings.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the new installation has no settings file");
+    m_settings = settings.readAll();
 }
 
 TestInstallation::~TestInstallation()
@@ -94,6 +112,27 @@ std::unique_ptr<Connection> TestInstallation::connect() const
     auto db = std::make_unique<Connection>(QStringLiteral("TelvDados"), mainDatabaseName(serverAddress()));
     db->open();
     return db;
+}
+
+TestInstallation &TestInstallation::shared()
+{
+    static SharedInstallation *const environment =
+        static_cast<SharedInstallation *>(::testing::AddGlobalTestEnvironment(new SharedInstallation));
+    if (!environment->installation)
+        environment->installation = std::make_unique<TestInstallation>();
+    return *environment->installation;
+}
+
+void TestInstallation::reset() const
+{
+    QFile settings(folder() + QLatin1String(SettingsFileName));
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate) || settings.write(m_settings) != m_settings.size())
+        throw std::runtime_error("cannot restore the settings file");
+    settings.close();
+    QFile::remove(folder() + QLatin1String(LocationFileName));
+    const auto db = connect();
+    for (const char *table : filledTables)
+        db->executeDirect(QStringLiteral("delete from ") + QLatin1String(table));
 }
 
 QVariant scalar(Connection &db, const QString &sql)

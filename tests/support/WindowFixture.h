@@ -25,8 +25,6 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        exec(QStringLiteral("delete from USUARIOS"));
-        exec(QStringLiteral("delete from ESTACOES"));
         for (const char *unit : {"mg", "g", "kg"})
             addUnit(dm->sqlcon1, QLatin1String(unit));
         addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);

@@ -93,6 +93,23 @@ bool processAlive(qint64 pid)
     return close < 0 || line.mid(close + 2, 1) != "Z";
 }
 
+// True when a socket of this machine listens on 127.0.0.1:port (read from
+// the kernel's table; no connection is made).
+bool portListening(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    table.readLine();   // the heading
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
+            return true;
+    }
+    return false;
+}
+
 QString tail(const QString &path, int lines)
 {
     QFile file(path);
@@ -279,12 +296,30 @@ bool FirebirdServer::stop() const
     const qint64 pid = runningPid();
     if (!pid)
         return false;
+    // Firebird 3 shuts down on SIGTERM: it closes its listening socket within
+    // a few milliseconds and exits about 0.1 s later. But its client library
+    // arms the signal with a start-up race: the thread that is to carry the
+    // shutdown out may look for its semaphore before it is set, and end. Such
+    // a server ignores SIGTERM for good (a few starts in a hundred) and goes on
+    // listening. So a server that still listens a second after the signal is
+    // killed; nothing committed is lost, as Firebird writes a transaction's
+    // pages before it reports the commit. One that has begun its shutdown gets
+    // the time a large cache needs.
     ::kill(pid_t(pid), SIGTERM);
-    QDeadlineTimer deadline(15000);
-    while (processAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
-    if (processAlive(pid))
+    const QDeadlineTimer reaction(1000);
+    const QDeadlineTimer shutdown(15000);
+    const int p = port();
+    while (processAlive(pid) && !shutdown.hasExpired()) {
+        if (reaction.hasExpired() && portListening(p))
+            break;
+        QThread::msleep(10);
+    }
+    if (processAlive(pid)) {
         ::kill(pid_t(pid), SIGKILL);
+        const QDeadlineTimer gone(5000);
+        while (processAlive(pid) && !gone.hasExpired())
+            QThread::msleep(10);
+    }
     QFile::remove(root() + QStringLiteral("firebird.pid"));
     return true;
 }
