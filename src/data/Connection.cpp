@@ -123,11 +123,12 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(m_qtName, false);
 }
 
-int Connection::executeDirect(const QString &sql, const QVariantList &values)
+QSqlQuery Connection::run(const QString &sql, const QVariantList &values)
 {
     checkStorableText(sql);
     checkStorableValues(values);
     QSqlQuery query(database());
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
     for (const QVariant &v : values)
@@ -135,6 +136,12 @@ int Connection::executeDirect(const QString &sql, const QVariantList &values)
     // QIBASE reports a failed commit through lastError while exec() says true.
     if (!query.exec() || query.lastError().isValid())
         throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+int Connection::executeDirect(const QString &sql, const QVariantList &values)
+{
+    const QSqlQuery query = run(sql, values);
     // The driver only counts rows of data statements (and warns on others).
     static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge|update\\s+or)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -146,16 +153,7 @@ int Connection::executeDirect(const QString &sql, const QVariantList &values)
 
 QVariant Connection::selectValue(const QString &sql, const QVariantList &values)
 {
-    checkStorableText(sql);
-    checkStorableValues(values);
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
+    QSqlQuery query = run(sql, values);
     return query.next() ? query.value(0) : QVariant();
 }
 

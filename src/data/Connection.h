@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -44,6 +45,9 @@ public:
     QSqlDatabase database();
 
 private:
+    // Prepares, binds and runs one statement; throws DbError.
+    QSqlQuery run(const QString &sql, const QVariantList &values);
+
     QString m_name;
     QString m_qtName;   // unique per object: several connections share one suite name
     QList<QPair<QString, QString>> m_params;
