@@ -144,6 +144,7 @@ void measure(const QString &folder, const QString &address, int rows)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    usePrivateLockFolder();
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/inst/");
     createInstallation(folder);

@@ -38,8 +38,12 @@ TFormCadCaps::TFormCadCaps()
 
 TFormCadCaps::~TFormCadCaps()
 {
-    // The focus moves while the window goes; its guard must not outlive it.
+    // Closing moves the focus and sends events to the fields while the
+    // window goes: the guard and the field rules, which read this window's
+    // operator, must not outlive it.
     disconnect(m_focusGuard);
+    delete fieldRules;
+    fieldRules = nullptr;
 }
 
 bool TFormCadCaps::FormCreate()

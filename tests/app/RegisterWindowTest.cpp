@@ -5,7 +5,6 @@
 #include "access/ScrambleText.h"
 #include "app/RegisterWindow.h"
 #include "platform/OsUser.h"
-#include "platform/SystemColour.h"
 #include "register/MainPanel.h"
 #include "register/TableViewPanel.h"
 #include "support/WindowFixture.h"
@@ -15,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,7 +49,8 @@ TEST_F(Window, ActivationLoadsTheDataAndShowsTheLogin)
 
 TEST_F(Window, TheSettingsColourPaintsTheWindowAndThePanel)
 {
-    const QColor face = colourFromSetting(ButtonFaceColour);
+    // The system's button face: the palette's button colour.
+    const QColor face = QApplication::palette().color(QPalette::Button);
     EXPECT_EQ(window->palette().color(QPalette::Window), face);
     EXPECT_EQ(panel()->palette().color(QPalette::Window), face);
 
@@ -96,6 +97,65 @@ TEST_F(Window, LoginRefusals)
     EXPECT_EQ(login()->EditSenhaU->text(), QStringLiteral("4321"));
 }
 
+TEST_F(Window, LoginButtonAndEnterKeys)
+{
+    const auto click = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    const auto enter = [](QWidget *w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    };
+    const auto keypadEnter = [](QWidget *w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+    };
+    const struct {
+        const char *what;
+        const char *name;
+        const char *password;
+        std::function<void(LoginPanel *)> act;
+        bool loggedIn;
+        QStringList shown;
+        const char *focus;
+        const char *nameShown;   // EditNome afterwards
+    } cases[] = {
+        {"OK clicked", "ana", "1234", [&](LoginPanel *l) { click(l->BotOkSenha); }, true, {}, "DBEdit1", "ANA"},
+        {"OK clicked, wrong password", "ana", "4321", [&](LoginPanel *l) { click(l->BotOkSenha); }, false,
+         {"information: Senha incorreta. Tente novamente."}, "EditSenhaU", "ANA"},
+        {"Enter in the password", "ana", "1234", [&](LoginPanel *l) { enter(l->EditSenhaU); }, true, {}, "DBEdit1", "ANA"},
+        {"keypad Enter in the password", "bruno", "5678", [&](LoginPanel *l) { keypadEnter(l->EditSenhaU); }, true, {},
+         "DBEdit1", "BRUNO"},
+        {"Enter in the password, wrong password", "ana", "4321", [&](LoginPanel *l) { enter(l->EditSenhaU); }, false,
+         {"information: Senha incorreta. Tente novamente."}, "EditSenhaU", "ANA"},
+        // Enter in the name moves on to the password and checks nothing, not even an unknown name.
+        {"Enter in the name", "zeca", "", [&](LoginPanel *l) { enter(l->EditNome); }, false, {}, "EditSenhaU", "ZECA"},
+        {"keypad Enter in the name", "ana", "1234", [&](LoginPanel *l) { keypadEnter(l->EditNome); }, false, {},
+         "EditSenhaU", "ANA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow();
+        shownMessages.shown.clear();
+        ASSERT_EQ(focused(), QStringLiteral("EditNome"));
+        login()->EditNome->setText(QLatin1String(c.name));
+        login()->EditSenhaU->setText(QLatin1String(c.password));
+        c.act(login());
+        EXPECT_EQ(!panel()->isHidden(), c.loggedIn);
+        EXPECT_EQ(login()->isHidden(), c.loggedIn);
+        EXPECT_EQ(shownMessages.shown, c.shown);
+        EXPECT_EQ(focused(), QLatin1String(c.focus));
+        EXPECT_EQ(login()->EditNome->text(), QLatin1String(c.nameShown));
+    }
+}
+
+TEST_F(Window, LeavingTheNameUpperCasesItsLettersAToZ)
+{
+    login()->EditNome->setText(QStringLiteral("ana é ç"));
+    QTest::keyClick(login()->EditNome, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("EditSenhaU"));
+    EXPECT_EQ(login()->EditNome->text(), QStringLiteral("ANA é ç"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty());
+}
+
 TEST_F(Window, ALoggedInOperatorGetsTheRegisterAndHisStation)
 {
     login(QStringLiteral("ana"), QStringLiteral("1234"));
@@ -129,10 +189,23 @@ TEST_F(Window, WithoutAWorkstationTheProgramEnds)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(Window, EscOnTheLoginEndsTheProgram)
+TEST_F(Window, EscOrCancelaOnTheLoginEndsTheProgram)
 {
-    QTest::keyClick(login()->EditNome, Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } cases[] = {
+        {"Esc", [&] { QTest::keyClick(login()->EditNome, Qt::Key_Escape); }},
+        {"Cancela clicked", [&] { QTest::mouseClick(login()->BotCancSenha, Qt::LeftButton); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow();
+        c.act();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(panel()->isHidden());
+        EXPECT_TRUE(shownMessages.shown.isEmpty());
+    }
 }
 
 TEST_F(Window, WithoutTheFinancialRightCostAndPriceFieldsArePassedOver)
@@ -151,12 +224,55 @@ TEST_F(Window, WithoutTheFinancialRightCostAndPriceFieldsArePassedOver)
     EXPECT_TRUE(visited.contains(QStringLiteral("DBCBUnid")));
     EXPECT_TRUE(visited.contains(QStringLiteral("DBComboBox1")));
 
-    shownMessages.shown.clear();
-    QTest::mouseClick(panel()->DBEdit2, Qt::LeftButton);
-    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(FinancialAccessMessage)});
-    EXPECT_EQ(focused(), QStringLiteral("DBCBUnid"));
-    // The values stay visible.
-    EXPECT_FALSE(panel()->DBEdit2->text().isEmpty());
+    // Reaching a gated field moves on; clicking it also says why. The values stay visible.
+    const QString denied = QStringLiteral("information: Acesso negado. Você precisar ter permissão de acesso ao"
+                                          " módulo financeiro para acessar este campo.");
+    const struct {
+        QWidget *gated;
+        const char *next;
+    } cases[] = {
+        {panel()->DBEdit2, "DBCBUnid"},    {panel()->DBEdit5, "DBCBUnid"},        {panel()->DBEdit8, "DBCBUnid"},
+        {panel()->DBComboBox2, "DBComboBox1"}, {panel()->DBEdit16, "DBComboBox1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gated->objectName().toStdString());
+        panel()->DBEdit1->setFocus();
+        shownMessages.shown.clear();
+        c.gated->setFocus();
+        EXPECT_EQ(focused(), QLatin1String(c.next));
+        EXPECT_TRUE(shownMessages.shown.isEmpty());
+
+        panel()->DBEdit1->setFocus();
+        QTest::mouseClick(c.gated, Qt::LeftButton);
+        EXPECT_EQ(shownMessages.shown, QStringList{denied});
+        EXPECT_EQ(focused(), QLatin1String(c.next));
+    }
+    EXPECT_EQ(panel()->DBEdit2->text(), QStringLiteral("1.234,5000"));
+}
+
+TEST_F(Window, NavigatorButtonsMoveThroughTheExcipients)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000003', 'Lactose', 'EXC')"));
+    QTest::mouseClick(navigator(RecordNavigator::Refresh), Qt::LeftButton);
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+    // In the set's order: Amido 000001, Lactose 000003, Talco 000002.
+    const struct {
+        RecordNavigator::Button button;
+        const char *name;
+        const char *code;
+    } steps[] = {
+        {RecordNavigator::Next, "Lactose", "000003"}, {RecordNavigator::Next, "Talco", "000002"},
+        {RecordNavigator::Prior, "Lactose", "000003"}, {RecordNavigator::First, "Amido", "000001"},
+        {RecordNavigator::Last, "Talco", "000002"},   {RecordNavigator::Prior, "Lactose", "000003"},
+        {RecordNavigator::Prior, "Amido", "000001"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::mouseClick(navigator(step.button), Qt::LeftButton);
+        EXPECT_EQ(panel()->DBEdit1->text(), QLatin1String(step.name));
+        EXPECT_EQ(panel()->DBEdit50->text(), QLatin1String(step.code));
+    }
 }
 
 TEST_F(Window, NavigatorDrivesTheScreenStatesAndTheDatabase)
@@ -365,14 +481,8 @@ TEST_F(Window, AGreyedOutFieldSaysNothingWhenClicked)
 {
     for (const char *user : {"ana", "bruno"}) {
         SCOPED_TRACE(user);
-        if (QLatin1String(user) == QLatin1String("bruno")) {
-            window.reset();
-            window = std::make_unique<TFormCadCaps>();
-            ASSERT_TRUE(window->FormCreate());
-            window->attachModules(*dm, *dm2);
-            window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        }
+        if (QLatin1String(user) == QLatin1String("bruno"))
+            openWindow();
         login(QLatin1String(user), QLatin1String(QLatin1String(user) == QLatin1String("ana") ? "1234" : "5678"));
         shownMessages.shown.clear();
         ASSERT_FALSE(panel()->DBEdit2->isEnabled());

@@ -6,11 +6,9 @@
 #include "SetupError.h"
 #include "support/TestInstallation.h"
 
-#include "access/ScrambleText.h"
 #include "app/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
-#include "register/NameNormalisation.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 class DemoInstallation : public ::testing::Test {
@@ -55,13 +54,28 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
                                      " from COMPONEN where CODIGO = ?"));
         query.addBindValue(QString::fromUtf8(c.code));
         ASSERT_TRUE(query.exec() && query.next()) << c.code;
-        const QString name = query.value(0).toString();
-        EXPECT_EQ(name, NormalizeName(QString::fromUtf8(c.name)));
-        EXPECT_EQ(query.value(1).toInt(), name.size()) << c.code;
+        EXPECT_EQ(query.value(1).toInt(), query.value(0).toString().size()) << c.code;
         EXPECT_EQ(query.value(2).toString(), QStringLiteral("Não"));
         EXPECT_EQ(query.value(3).toInt(), 3);  // "ã" is one byte
         excipients += QLatin1String(c.group) == QLatin1String("EXC");
     }
+    // Names are stored normalised: first letter a to z capitalised, the rest
+    // in small letters, Portuguese accents folded, vitamin letters kept.
+    const struct {
+        const char *code;
+        QString stored;
+    } names[] = {
+        {"000001", QStringLiteral("Lactose")},
+        {"000004", QStringLiteral("Estearato de magnesio")},
+        {"000018", QStringLiteral("oxido de magnesio")},
+        {"000029", QStringLiteral("Goma xantana")},
+        {"000032", QStringLiteral("oleo de amendoa d'agua")},
+        {"000035", QStringLiteral("Vitamina C")},
+        {"000036", QStringLiteral("Glicina")},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(scalar(*db, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(QLatin1String(n.code)))
+                      .toString(), n.stored) << n.code;
     EXPECT_GE(excipients, 40);
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where GRUPO = 'EXC'")).toInt(), excipients);
 
@@ -78,20 +92,30 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
 TEST_F(DemoInstallation, UsersAreFoundByTheirScrambledNames)
 {
     auto db = installation->connect();
+    // Name and password upper-cased and scrambled; the access string holds the
+    // initial's code + 3 at position 2 (register) and + 25 at position 24 (financial).
+    const struct {
+        const char *name;
+        const char *user;
+        const char *password;
+        const char *access;
+    } users[] = {
+        {"ANA", "AKHCAK", "KBJJJBIJ", "0D000000000000000000000Z"},
+        {"BRUNO", "HKHCKKJCBC", "MBLJLBKJ", "0E0000000000000000000000"},
+        {"CARLA", "AKGCJCAKBK", "IJJBJJKB", "000000000000000000000000"},
+    };
     int count = 0;
-    const DemoUser *users = demoUsers(&count);
-    for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(users[i].name);
+    demoUsers(&count);
+    EXPECT_EQ(count, int(std::size(users)));
+    for (const auto &u : users) {
         QSqlQuery query(db->database());
         query.prepare(QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"));
-        query.addBindValue(ScrambleText(name.toLower().toUpper()));
-        ASSERT_TRUE(query.exec() && query.next()) << users[i].name;
-        EXPECT_EQ(query.value(0).toString(), ScrambleText(QString::fromUtf8(users[i].password).toUpper()));
-        const QString access = query.value(1).toString();
-        const int initial = name.at(0).unicode();
-        EXPECT_EQ((access.at(1).unicode() - 3) % 256 == initial, users[i].registerRight) << users[i].name;
-        EXPECT_EQ((access.at(23).unicode() - 25) % 256 == initial, users[i].financialRight) << users[i].name;
-        EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from ESTACOES where upper(USUARIO) = '%1'").arg(name)).toInt(), 1);
+        query.addBindValue(QLatin1String(u.user));
+        ASSERT_TRUE(query.exec() && query.next()) << u.name;
+        EXPECT_EQ(query.value(0).toString(), QLatin1String(u.password)) << u.name;
+        EXPECT_EQ(query.value(1).toString(), QLatin1String(u.access)) << u.name;
+        EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from ESTACOES where upper(USUARIO) = '%1'")
+                                  .arg(QLatin1String(u.name))).toInt(), 1);
     }
 }
 
@@ -101,7 +125,7 @@ TEST_F(DemoInstallation, ToolGoesThroughTheRunningServer)
     auto db = openMainDatabase(folder);
     addUser(*db, QStringLiteral("dora"), QStringLiteral("abc"), true, false);
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from USUARIOS where USUARIO = '%1'")
-                              .arg(ScrambleText(QStringLiteral("DORA")))).toInt(), 1);
+                              .arg(QStringLiteral("AKJCHKCC"))).toInt(), 1);   // DORA scrambled
     EXPECT_THROW(addUser(*db, QStringLiteral("nome-longo-demais"), QStringLiteral("abc"), true, false), SetupError);
     EXPECT_THROW(addUser(*db, QStringLiteral("eva"), QStringLiteral("1234567"), true, false), SetupError);
     EXPECT_THROW(loadDemoData(folder), SetupError);

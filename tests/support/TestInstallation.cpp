@@ -71,6 +71,7 @@ TestInstallation::TestInstallation(Content content, bool startServer)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
+    usePrivateLockFolder();
     createInstallation(folder());
     if (startServer) {
         const FirebirdServer server(folder());

@@ -37,6 +37,12 @@ protected:
         exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));
 
         qputenv("TELVORIM_HOME", installation->folder().toUtf8());
+        openWindow();
+    }
+    // A new register window on the data modules, shown and active: at its login.
+    void openWindow()
+    {
+        window.reset();
         window = std::make_unique<TFormCadCaps>();
         ASSERT_TRUE(window->FormCreate());
         window->attachModules(*dm, *dm2);

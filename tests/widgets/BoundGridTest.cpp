@@ -1,7 +1,6 @@
 // The grid over the excipient set.
 #include "widgets/WidgetFixture.h"
 
-#include "register/NameNormalisation.h"
 #include "widgets/BoundGrid.h"
 
 #include <QHeaderView>
@@ -80,7 +79,7 @@ TEST_F(Grid, EditedCellIsWrittenAndPostedWhenTheRowIsLeft)
     EXPECT_EQ(indicator(0), QStringLiteral("I"));
     QTest::keyClick(grid.get(), Qt::Key_Down);
     EXPECT_EQ(set().state(), DataSetState::Browse);
-    EXPECT_EQ(stored(QStringLiteral("000001")), NormalizeName(QStringLiteral("AMIDO")));
+    EXPECT_EQ(stored(QStringLiteral("000001")), QStringLiteral("Amido"));
 
     grid->setReadOnly(true);
     EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("X"), Qt::EditRole));

@@ -1,7 +1,6 @@
 // The navigator on the excipient set and its rules.
 #include "widgets/WidgetFixture.h"
 
-#include "register/NameNormalisation.h"
 #include "widgets/BoundControls.h"
 #include "widgets/RecordNavigator.h"
 
@@ -76,9 +75,9 @@ TEST_F(Navigator, PostWritesTheEditsTextIntoTheDatabase)
     QTest::keyClicks(name, QStringLiteral(" DE MILHO"));
     QTest::mouseClick(navigator->button(RecordNavigator::Post), Qt::LeftButton);
     EXPECT_EQ(set().state(), DataSetState::Browse);
-    EXPECT_EQ(stored(QStringLiteral("000001")), NormalizeName(QStringLiteral("AMIDO DE MILHO")));
+    EXPECT_EQ(stored(QStringLiteral("000001")), QStringLiteral("Amido de milho"));
     EXPECT_TRUE(calls->contains(QStringLiteral("SideButtonsOn")));
-    EXPECT_EQ(name->text(), NormalizeName(QStringLiteral("AMIDO DE MILHO")));
+    EXPECT_EQ(name->text(), QStringLiteral("Amido de milho"));
     EXPECT_TRUE(shownMessages.shown.isEmpty());
 }
 
@@ -92,7 +91,8 @@ TEST_F(Navigator, RefusalsAreReportedAndTheProgramGoesOn)
     navigator.click(RecordNavigator::Insert);
     navigator.click(RecordNavigator::Post);
     EXPECT_EQ(set().state(), DataSetState::Browse);
-    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(BlankDescriptionMessage)});
+    EXPECT_EQ(shownMessages.shown,
+              QStringList{QStringLiteral("information: Descrição e/ou Código em branco. Cadastro será Cancelado.")});
     EXPECT_EQ(enabledButtons(navigator), QStringLiteral("0000111001"));
     shownMessages.shown.clear();
 

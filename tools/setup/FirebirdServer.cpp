@@ -18,6 +18,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -147,6 +148,20 @@ bool portAcceptsConnections(int port)
     const bool accepted = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
+}
+
+void usePrivateLockFolder()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/telvorim-firebird-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        throw SetupError(QStringLiteral("%1 must be a folder of yours: it holds the lock files of embedded Firebird.")
+                             .arg(folder));
+    qputenv("FIREBIRD_LOCK", path);
 }
 
 void runIsql(const QString &script, const QStringList &environment)

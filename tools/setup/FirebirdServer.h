@@ -40,6 +40,13 @@ int freeLoopbackPort();
 // True when something accepts connections on 127.0.0.1:port.
 bool portAcceptsConnections(int port);
 
+// Embedded attachments of this process (the set-up tool's own, the tests')
+// keep their lock files in a folder of the user's own, <temp>/telvorim-firebird-<uid>,
+// instead of the machine's /tmp/firebird, which Debian keeps to the firebird
+// group. Call before the first attachment; a FIREBIRD_LOCK already set is
+// kept. Throws SetupError when that folder belongs to someone else.
+void usePrivateLockFolder();
+
 // Runs isql-fb with script on its standard input, with extra environment
 // (NAME=value entries); throws SetupError with isql's output on failure.
 void runIsql(const QString &script, const QStringList &environment = {});

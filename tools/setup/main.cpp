@@ -89,6 +89,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
+        usePrivateLockFolder();
         return run(app.arguments().mid(1));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "telvorim-setup: %s\n", error.what());
