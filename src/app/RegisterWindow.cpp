@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "data/DataModules.h"
+#include "details/SynonymsPanel.h"
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
@@ -63,6 +64,7 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     PainelDCB = new DcbPanel(main, dm, dm2);
     PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
     Panel9 = new SearchPanel(main, dm);
+    PainelSinonimos = new SynonymsPanel(&main, dm, *this);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
         {Panel9, main.BotPesqcomp},
@@ -70,6 +72,7 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {Panel9->PainelPesqSino, nullptr},
         {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
+        {PainelSinonimos, main.botsinonimos},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);

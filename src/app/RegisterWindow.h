@@ -18,6 +18,7 @@ class OverlayPanel;
 class QAbstractButton;
 class QPushButton;
 class SearchPanel;
+class SynonymsPanel;
 class TableViewPanel;
 class TDM;
 class TDM2;
@@ -44,6 +45,7 @@ public:
     DcbPanel *PainelDCB = nullptr;
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
     SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
+    SynonymsPanel *PainelSinonimos = nullptr;
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 
