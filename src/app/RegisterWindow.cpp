@@ -2,6 +2,8 @@
 
 #include "app/Startup.h"
 #include "data/DataModules.h"
+#include "details/AssociatedItemsPanel.h"
+#include "details/IncompatiblesPanel.h"
 #include "details/SynonymsPanel.h"
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
@@ -65,6 +67,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
     Panel9 = new SearchPanel(main, dm);
     PainelSinonimos = new SynonymsPanel(&main, dm, *this);
+    PainelItens = new AssociatedItemsPanel(&main, dm, *this);
+    PainelIncompat = new IncompatiblesPanel(&main, dm, *this);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
         {Panel9, main.BotPesqcomp},
@@ -73,6 +77,10 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
         {PainelSinonimos, main.botsinonimos},
+        {PainelItens, main.BotItens},
+        {PainelItens->PainelOpCompItens, nullptr},
+        {PainelIncompat, main.BotIncompat},
+        {PainelIncompat->PainelOpCompIncom, nullptr},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);

@@ -10,8 +10,10 @@
 
 #include <QWidget>
 
+class AssociatedItemsPanel;
 class DcbPanel;
 class FieldRules;
+class IncompatiblesPanel;
 class TechnicalSheetPanel;
 class MainPanel;
 class OverlayPanel;
@@ -46,6 +48,8 @@ public:
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
     SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
     SynonymsPanel *PainelSinonimos = nullptr;
+    AssociatedItemsPanel *PainelItens = nullptr;        // with its options PainelOpCompItens
+    IncompatiblesPanel *PainelIncompat = nullptr;       // with its options PainelOpCompIncom
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 

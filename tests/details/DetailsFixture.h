@@ -3,6 +3,8 @@
 // Firebird: Amido (000001) and Talco (000002) are the fixture's excipients.
 #include "data/DataModules.h"
 #include "data/SqlText.h"
+#include "details/AssociatedItemsPanel.h"
+#include "details/IncompatiblesPanel.h"
 #include "details/SynonymsPanel.h"
 #include "support/WindowFixture.h"
 #include "widgets/BoundGrid.h"
@@ -20,6 +22,8 @@ inline void PrintTo(const QString &text, std::ostream *os)
 class DetailsFixture : public WindowFixture {
 protected:
     SynonymsPanel *synonyms() { return window->PainelSinonimos; }
+    AssociatedItemsPanel *items() { return window->PainelItens; }
+    IncompatiblesPanel *incompatibles() { return window->PainelIncompat; }
 
     void addComponent(const char *code, const QString &name, const char *group = "EXC", const char *unit = "g")
     {

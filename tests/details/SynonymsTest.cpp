@@ -166,7 +166,7 @@ TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
     EXPECT_EQ(storedFor("000001"), (QStringList{"Fecula|EXC", "Maisena|EXC"}));
 }
 
-// A name with an apostrophe is stored and found by the search.
+// A name with an apostrophe is stored, found by the search and resolved.
 TEST_F(Synonyms, ANameWithAnApostropheWorksThroughout)
 {
     start("000002");
@@ -182,5 +182,13 @@ TEST_F(Synonyms, ANameWithAnApostropheWorksThroughout)
     type(QStringLiteral("po d'"));
     key(Qt::Key_Return);
     EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Talco"));
+
+    makeCurrent("000001");
+    click(panel()->BotItens);
+    type(QStringLiteral("po d'arroz"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+    EXPECT_EQ(stored(QStringLiteral("select SUBSTANCIA, CODIGODOITEMASS from ITENSASS where CODIGOCOMP = '000001'")),
+              QStringList{"Talco|000002"});
 }
 } // namespace
