@@ -19,6 +19,8 @@ DetailListPanel::DetailListPanel(const DetailListValues &values, QWidget *mainPa
     m_grid->setGeometry(values.gridRect);
     m_grid->setColumns(values.columns);
     m_grid->setDataSource(values.source);
+    // The cell the operator types in is the one shown selected.
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     if (values.striped)
         m_grid->setCellStyle(&BoundGrid::tintEvenRows);
     m_grid->setKeyHook([this](QKeyEvent *event) {

@@ -249,6 +249,8 @@ BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridMode
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalHeader(new GridHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The row indicator keeps its width whichever mark it shows ("▶", "I", "*").
+    verticalHeader()->setFixedWidth(fontMetrics().height() + 4);
     setReadOnly(false);
     connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
