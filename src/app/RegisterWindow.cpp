@@ -2,6 +2,9 @@
 
 #include "app/Startup.h"
 #include "data/DataModules.h"
+#include "details/AssociatedItemsPanel.h"
+#include "details/IncompatiblesPanel.h"
+#include "details/SynonymsPanel.h"
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
@@ -67,6 +70,9 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     PainelDCB = new DcbPanel(main, dm, dm2);
     PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
     Panel9 = new SearchPanel(main, dm);
+    PainelSinonimos = new SynonymsPanel(&main, dm, *this);
+    PainelItens = new AssociatedItemsPanel(&main, dm, *this);
+    PainelIncompat = new IncompatiblesPanel(&main, dm, *this);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
         {Panel9, main.BotPesqcomp},
@@ -74,6 +80,11 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {Panel9->PainelPesqSino, nullptr},
         {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
+        {PainelSinonimos, main.botsinonimos},
+        {PainelItens, main.BotItens},
+        {PainelItens->PainelOpCompItens, nullptr},
+        {PainelIncompat, main.BotIncompat},
+        {PainelIncompat->PainelOpCompIncom, nullptr},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);

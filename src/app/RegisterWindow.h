@@ -10,14 +10,17 @@
 
 #include <QWidget>
 
+class AssociatedItemsPanel;
 class DcbPanel;
 class FieldRules;
+class IncompatiblesPanel;
 class TechnicalSheetPanel;
 class MainPanel;
 class OverlayPanel;
 class QAbstractButton;
 class QPushButton;
 class SearchPanel;
+class SynonymsPanel;
 class TableViewPanel;
 class TDM;
 class TDM2;
@@ -44,6 +47,9 @@ public:
     DcbPanel *PainelDCB = nullptr;
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
     SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
+    SynonymsPanel *PainelSinonimos = nullptr;
+    AssociatedItemsPanel *PainelItens = nullptr;        // with its options PainelOpCompItens
+    IncompatiblesPanel *PainelIncompat = nullptr;       // with its options PainelOpCompIncom
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 

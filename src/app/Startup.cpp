@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 bool ReadSettings(Settings &settings)
 {
     settings.programFolder = installationFolder();
@@ -25,20 +27,23 @@ int runProgram()
 {
     // The window comes first and must not touch the database; each module
     // then attaches its own connection, and the first failure ends the
-    // program before anything is shown.
+    // program before anything is shown. The modules are destroyed last:
+    // the window's bound controls let go of their sets as they go.
+    std::optional<TDM> dm;
+    std::optional<TDM2> dm2;
     TFormCadCaps window;
     if (!window.FormCreate())
         return 0;
-    TDM dm(window.settings.programFolder);
-    TDM2 dm2(window.settings.programFolder);
+    dm.emplace(window.settings.programFolder);
+    dm2.emplace(window.settings.programFolder);
     try {
-        dm.DataModuleCreate(window.settings.serverAddress);
-        dm2.DataModuleCreate(window.settings.serverAddress);
+        dm->DataModuleCreate(window.settings.serverAddress);
+        dm2->DataModuleCreate(window.settings.serverAddress);
     } catch (const ConnectionFailure &failure) {
         messages().error(failure.message());
         return 0;
     }
-    window.attachModules(dm, dm2);
+    window.attachModules(*dm, *dm2);
     window.show();
     return QApplication::exec();
 }

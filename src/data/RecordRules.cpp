@@ -176,17 +176,65 @@ void writeAtOnce(RecordSet &set, int maxErrors, bool refreshAfterDelete)
     };
 }
 
+// "Não foi possível gravar "Po de arroz": já está cadastrado."
+QString detailRejectionMessage(const RecordSet &set, const QString &nameColumn, const RecordSet::Rejection &rejection)
+{
+    const QString name = rejection.values.value(set.fieldIndex(nameColumn)).toString();
+    QString reason;
+    switch (rejection.cause) {
+    case RecordSet::Rejection::Missing: reason = QStringLiteral("foi removido por outra estação"); break;
+    case RecordSet::Rejection::Conflict:
+        reason = QStringLiteral("outra estação está gravando este mesmo registro (conflito de bloqueio)");
+        break;
+    case RecordSet::Rejection::Duplicate: reason = QStringLiteral("já está cadastrado"); break;
+    case RecordSet::Rejection::Refused: reason = rejection.serverText; break;
+    }
+    const QString action = rejection.action == RecordSet::Rejection::Delete ? QStringLiteral("excluir")
+                                                                            : QStringLiteral("gravar");
+    return QStringLiteral("Não foi possível %1 \"%2\": %3.").arg(action, name, reason);
+}
+
+// A detail row the database refuses is dropped and the list read again, so
+// that nothing stays pending to hold up the next post; the refusal goes on
+// to the caller with its reason. A deletion of a row already gone elsewhere
+// has done what was asked.
+void dropRefused(RecordSet &set, const QString &nameColumn)
+{
+    const QList<RecordSet::Rejection> refused = set.rejections();
+    set.cancelUpdates();
+    set.refresh();
+    QStringList lines;
+    for (const RecordSet::Rejection &rejection : refused)
+        if (!(rejection.action == RecordSet::Rejection::Delete && rejection.cause == RecordSet::Rejection::Missing))
+            lines << detailRejectionMessage(set, nameColumn, rejection);
+    if (!lines.isEmpty())
+        throw RecordSetError(lines.join(QLatin1Char('\r')));
+}
+
 void installDetailRules(TDM &dm)
 {
     const struct {
         RecordSet *set;
         const char *link;
-    } details[] = {{&dm.Sinonimos, "CODIGO"}, {&dm.ItensAss, "CODIGOCOMP"}, {&dm.Incompat, "CODIGO"}};
+        const char *name;   // the column that names a row to the operator
+    } details[] = {{&dm.Sinonimos, "CODIGO", "APELIDO"},
+                   {&dm.ItensAss, "CODIGOCOMP", "SUBSTANCIA"},
+                   {&dm.Incompat, "CODIGO", "SUBSTANCIA"}};
     for (const auto &d : details) {
         RecordSet *set = d.set;
         const QString link = QLatin1String(d.link);
+        const QString name = QLatin1String(d.name);
         set->hooks.afterInsert = [&dm, set, link] { set->fieldByName(link).setAsString(code(dm)); };
-        writeAtOnce(*set, 0, false);
+        set->hooks.afterPost = [set, name] {
+            if (set->applyUpdates(0) > 0)
+                dropRefused(*set, name);
+            else
+                set->refresh();
+        };
+        set->hooks.afterDelete = [set, name] {
+            if (set->applyUpdates(0) > 0)
+                dropRefused(*set, name);
+        };
     }
 }
 } // namespace

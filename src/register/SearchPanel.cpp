@@ -15,24 +15,12 @@
 #include <QPushButton>
 
 namespace {
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 QLabel *plainLabel(const QString &text, const QRect &geometry, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);   // "<ENTER>" is no tag
     label->setGeometry(geometry);
     return label;
-}
-
-QPushButton *button(const char *name, const QString &caption, const QRect &geometry, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    // Enter on a focused button presses that button, as the operator expects.
-    b->setAutoDefault(true);
-    return b;
 }
 
 const char *const PromptText = "Tecle  ENTER  para confirmar ou   ESC   para cancelar";
@@ -95,7 +83,7 @@ void SearchPanel::BotPesqcompClick()
 
 bool SearchPanel::NomeComponenteKeyPress(int key)
 {
-    if (isEnter(key)) {
+    if (isEnterKey(key)) {
         if (NomeComponente->text().isEmpty())
             endSearch();
         else
@@ -184,61 +172,17 @@ void SearchPanel::SearchByName()
 
 // ---------------------------------------------------------------- the lists
 
-SearchListPanel::SearchListPanel(const Layout &layout, SearchPanel &search, QWidget *parent)
-    : OverlayPanel(layout.name, layout.rectangle, parent), m_search(search)
-{
-    addTitleBar("", QString::fromUtf8(layout.title), 24);
-
-    m_grid = new BoundGrid(this);
-    m_grid->setObjectName(QLatin1String(layout.grid));
-    m_grid->setGeometry(layout.gridRect);
-    m_grid->setReadOnly(true);   // whole rows, no editing
-    m_grid->installEventFilter(this);
-
-    m_prompt = plainLabel(QString::fromUtf8(PromptText), layout.promptRect, this);
-    m_enter = button(layout.enter, QStringLiteral("Enter"), layout.enterRect, this);
-    m_enter->setDefault(true);
-    m_esc = button(layout.esc, QStringLiteral("Esc"), layout.escRect, this);
-    setCancelButton(m_esc);
-    setTabOrder(m_grid, m_enter);
-    setTabOrder(m_enter, m_esc);
-}
-
-void SearchListPanel::keyPressEvent(QKeyEvent *event)
-{
-    // Enter that no control of the panel used presses its default button.
-    if (isEnter(event->key()) && m_enter->isEnabled()) {
-        m_enter->click();
-        return;
-    }
-    OverlayPanel::keyPressEvent(event);
-}
-
-bool SearchListPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_F1) {
-            runGuarded([this] { m_search.openManual(); });
-            return true;
-        }
-        bool used = false;
-        runGuarded([&] { used = gridKeyPress(key); });
-        return used;
-    }
-    return OverlayPanel::eventFilter(watched, event);
-}
-
 NameListPanel::NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
-    : SearchListPanel({"PainelPesqComp", "Opções mais próximas", "GradeCompNomes", "AceitaComp", "AbandonaPesqComp",
-                       QRect(13, 72, 548, 464), QRect(13, 32, 521, 377), QRect(13, 420, 345, 20),
+    : ChoiceListPanel({"PainelPesqComp", "", "Opções mais próximas", "GradeCompNomes", "", PromptText, "AceitaComp",
+                       "AbandonaPesqComp", QRect(13, 72, 548, 464), QRect(13, 32, 521, 377), QRect(13, 420, 345, 20),
                        QRect(372, 416, 78, 27), QRect(456, 416, 78, 27)},
-                      search, parent),
-      m_dm(dm)
+                      parent),
+      m_search(search), m_dm(dm)
 {
     GradeCompNomes = m_grid;
     AceitaComp = m_enter;
     AbandonaPesqComp = m_esc;
+    openManual = [&search] { search.openManual(); };
     GradeCompNomes->setColumns({{QStringLiteral("CODIGO"), QString(), 64, {}},
                                 {QStringLiteral("COMPONENTE"), QString(), 330, {}},
                                 {QStringLiteral("GRUPO"), QString(), 50, {}},
@@ -246,19 +190,6 @@ NameListPanel::NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
     GradeCompNomes->setDataSource(&dm.DS_CompNome);
     connect(AceitaComp, &QPushButton::clicked, this, [this] { runGuarded([this] { AceitaCompClick(); }); });
     connect(AbandonaPesqComp, &QPushButton::clicked, this, [this] { runGuarded([this] { AbandonaPesqCompClick(); }); });
-}
-
-bool NameListPanel::GradeCompNomesKeyPress(int key)
-{
-    if (isEnter(key)) {
-        AceitaCompClick();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        AbandonaPesqCompClick();
-        return true;
-    }
-    return false;
 }
 
 void NameListPanel::AceitaCompClick()
@@ -278,32 +209,20 @@ void NameListPanel::AbandonaPesqCompClick()
 }
 
 SynonymListPanel::SynonymListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
-    : SearchListPanel({"PainelPesqSino", "Sinônimos mais próximos", "GradeSinoNomes", "BitBtn10", "BitBtn11",
-                       QRect(107, 80, 366, 321), QRect(5, 30, 356, 233), QRect(5, 268, 356, 18),
+    : ChoiceListPanel({"PainelPesqSino", "", "Sinônimos mais próximos", "GradeSinoNomes", "", PromptText, "BitBtn10",
+                       "BitBtn11", QRect(107, 80, 366, 321), QRect(5, 30, 356, 233), QRect(5, 268, 356, 18),
                        QRect(100, 288, 78, 27), QRect(188, 288, 78, 27)},
-                      search, parent),
-      m_dm(dm)
+                      parent),
+      m_search(search), m_dm(dm)
 {
     GradeSinoNomes = m_grid;
     BitBtn10 = m_enter;
     BitBtn11 = m_esc;
+    openManual = [&search] { search.openManual(); };
     GradeSinoNomes->setColumns({{QStringLiteral("APELIDO"), QStringLiteral("Sinônimo"), 310, {}}});
     GradeSinoNomes->setDataSource(&dm.DS_SinoNome);
     connect(BitBtn10, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn10Click(); }); });
     connect(BitBtn11, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn11Click(); }); });
-}
-
-bool SynonymListPanel::gridKeyPress(int key)
-{
-    if (isEnter(key)) {
-        BitBtn10Click();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        BitBtn11Click();
-        return true;
-    }
-    return false;
 }
 
 void SynonymListPanel::BitBtn10Click()

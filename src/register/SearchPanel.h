@@ -3,7 +3,7 @@
 // the beginning of their name, failing that of a synonym; one hit becomes
 // current at once, several open a list to choose from (PainelPesqComp for
 // names, PainelPesqSino for synonyms), none is reported.
-#include "widgets/OverlayPanel.h"
+#include "widgets/ChoiceListPanel.h"
 
 #include <functional>
 
@@ -53,52 +53,28 @@ private:
     TDM &m_dm;
 };
 
-// The parts the two lists share: a title, a read-only grid of whole rows,
-// the prompt, and an "Enter" (default) and "Esc" (cancel) button.
-class SearchListPanel : public OverlayPanel {
-    Q_OBJECT
-public:
-    BoundGrid *grid() const { return m_grid; }
-
-protected:
-    struct Layout {
-        const char *name, *title, *grid, *enter, *esc;
-        QRect rectangle, gridRect, promptRect, enterRect, escRect;
-    };
-    SearchListPanel(const Layout &layout, SearchPanel &search, QWidget *parent);
-    // Enter or Esc in the grid, as its two buttons; F1 the manual.
-    virtual bool gridKeyPress(int key) = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-    SearchPanel &m_search;
-    BoundGrid *m_grid;
-    QLabel *m_prompt;
-    QPushButton *m_enter, *m_esc;
-};
+// The two lists are lists to choose from, with the search's manual on F1.
+using SearchListPanel = ChoiceListPanel;
 
 // PainelPesqComp: the excipient names that start with the text.
-class NameListPanel : public SearchListPanel {
+class NameListPanel : public ChoiceListPanel {
     Q_OBJECT
 public:
     NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent);
 
     void AceitaCompClick();            // the chosen row becomes current
     void AbandonaPesqCompClick();      // nothing changes
-    bool GradeCompNomesKeyPress(int key);
 
     BoundGrid *GradeCompNomes;
     QPushButton *AceitaComp, *AbandonaPesqComp;
 
-protected:
-    bool gridKeyPress(int key) override { return GradeCompNomesKeyPress(key); }
-
 private:
+    SearchPanel &m_search;
     TDM &m_dm;
 };
 
 // PainelPesqSino: the synonyms that start with the text.
-class SynonymListPanel : public SearchListPanel {
+class SynonymListPanel : public ChoiceListPanel {
     Q_OBJECT
 public:
     SynonymListPanel(SearchPanel &search, TDM &dm, QWidget *parent);
@@ -109,10 +85,8 @@ public:
     BoundGrid *GradeSinoNomes;
     QPushButton *BitBtn10, *BitBtn11;
 
-protected:
-    bool gridKeyPress(int key) override;
-
 private:
+    SearchPanel &m_search;
     TDM &m_dm;
 };
 

@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------- GridModel
 
@@ -175,12 +178,16 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QStringList &items = m_grid->gridModel()->gridColumn(index.column()).pickList;
-        if (items.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (items.isEmpty()) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            m_grid->editorOpened(editor);
+            return editor;
+        }
         auto *list = new QComboBox(parent);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->addItems(items);
+        m_grid->editorOpened(list);
         return list;
     }
     // Typed characters pass the same check as in a bound edit.
@@ -188,6 +195,9 @@ public:
     {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // A key that opened the editor was seen already, by the grid.
+            if (!m_grid->passingKeyOn() && m_grid->keyHook() && m_grid->keyHook()(key))
+                return true;
             auto *line = qobject_cast<QLineEdit *>(editor);
             const RecordSet *set = m_grid->gridModel()->dataSet();
             const int field = m_grid->gridModel()->fieldOf(m_grid->currentIndex().column());
@@ -239,6 +249,8 @@ BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridMode
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalHeader(new GridHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The row indicator keeps its width whichever mark it shows ("▶", "I", "*").
+    verticalHeader()->setFixedWidth(fontMetrics().height() + 4);
     setReadOnly(false);
     connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -274,6 +286,36 @@ void BoundGrid::tintEvenRows(int row, bool selected, QStyleOptionViewItem &optio
     }
 }
 
+QString BoundGrid::selectedField() const
+{
+    if (m_column < 0 || m_column >= m_model->columnCount())
+        return {};
+    return m_model->gridColumn(m_column).column;
+}
+
+void BoundGrid::selectColumn(int column)
+{
+    const RecordSet *set = m_model->dataSet();
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    m_column = column;
+    if (!set || set->recNo() < 0 || set->recNo() >= m_model->rowCount())
+        return;
+    m_selecting = true;
+    setCurrentIndex(m_model->index(set->recNo(), column));
+    m_selecting = false;
+}
+
+void BoundGrid::commitEdit()
+{
+    if (state() != EditingState || !m_editor)
+        return;
+    QWidget *editor = m_editor;
+    m_editor = nullptr;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void BoundGrid::followSet()
 {
     const RecordSet *set = m_model->dataSet();
@@ -282,7 +324,7 @@ void BoundGrid::followSet()
     if (currentIndex().row() == set->recNo())
         return;
     m_following = true;
-    setCurrentIndex(m_model->index(set->recNo(), qMax(0, currentIndex().column())));
+    setCurrentIndex(m_model->index(set->recNo(), std::clamp(m_column, 0, m_model->columnCount() - 1)));
     m_following = false;
 }
 
@@ -290,6 +332,19 @@ void BoundGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 {
     QTableView::currentChanged(current, previous);
     RecordSet *set = m_model->dataSet();
+    const int rowsBefore = set && set->active() ? set->recordCount() : 0;
+    if (current.isValid() && current.column() != m_column) {
+        // The column is left on the row being left; what runs then may
+        // change the rows or take the operator elsewhere.
+        const bool byOperator = !m_following && !m_selecting && previous.isValid();
+        if (byOperator)
+            emit columnExited(m_column);
+        m_column = current.column();
+        if (byOperator && set && set->active() && (!isEnabled() || set->recordCount() != rowsBefore)) {
+            QTimer::singleShot(0, this, [this] { followSet(); });
+            return;
+        }
+    }
     if (m_following || !current.isValid() || !set || !set->active() || current.row() == set->recNo())
         return;
     runGuarded([set, row = current.row()] { set->moveToRow(row); });
@@ -313,6 +368,9 @@ bool BoundGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
 
 void BoundGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (m_keyHook && m_keyHook(event))
+        return;
+    const QScopedValueRollback passing(m_passingKeyOn, true);
     RecordSet *set = m_model->dataSet();
     if (m_deletable && set && set->active() && event->key() == Qt::Key_Delete
         && event->modifiers().testFlag(Qt::ControlModifier)) {

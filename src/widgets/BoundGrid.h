@@ -7,6 +7,8 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <QPointer>
+
 #include <functional>
 
 struct GridColumn {
@@ -70,8 +72,30 @@ public:
     GridModel *gridModel() const { return m_model; }
     using QTableView::edit;
 
+    // Sees every key pressed in the grid or in its cell editor before they
+    // do; true when it used the key.
+    using KeyHook = std::function<bool(QKeyEvent *event)>;
+    void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
+    const KeyHook &keyHook() const { return m_keyHook; }
+    // Puts the text being typed in the cell into the row, and ends the typing.
+    void commitEdit();
+    // The column the operator works in; it survives the rows being read again.
+    int selectedColumn() const { return m_column; }
+    // The set's column shown there (empty when none).
+    QString selectedField() const;
+    // Moves to a column of the current row, as the program's own step: no
+    // columnExited for it.
+    void selectColumn(int column);
+    void editorOpened(QWidget *editor) { m_editor = editor; }
+    bool passingKeyOn() const { return m_passingKeyOn; }
+
     // The register's look: even rows on the info background, light yellow when selected.
     static void tintEvenRows(int row, bool selected, QStyleOptionViewItem &option);
+
+signals:
+    // The operator left this column (Tab, arrows, a click), still on the row
+    // being left; selectedColumn() still names it.
+    void columnExited(int column);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -86,4 +110,9 @@ private:
     bool m_readOnly = false;
     bool m_deletable = true;
     bool m_following = false;
+    bool m_selecting = false;
+    bool m_passingKeyOn = false;   // a key the hook saw goes on to the grid
+    int m_column = 0;
+    KeyHook m_keyHook;
+    QPointer<QWidget> m_editor;
 };

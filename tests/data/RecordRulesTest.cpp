@@ -180,8 +180,9 @@ TEST_F(Rules, DetailRowsTakeTheCurrentExcipientAndAreWrittenAtOnce)
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
                   .toString(), QStringLiteral("000124|Talco d'Itália|2.00"));
 
-    // A duplicate synonym is refused by the database: it stays pending and
-    // the refresh that follows reports it.
+    // A duplicate synonym is refused by the database: the post fails with
+    // the reason, the row is dropped and the list read again, so nothing
+    // stays pending to hold up the next post.
     exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000200', 'Caolim', 'EXC')"));
     exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Argila', '000200')"));
     dm->Sinonimos.append();
@@ -190,14 +191,22 @@ TEST_F(Rules, DetailRowsTakeTheCurrentExcipientAndAreWrittenAtOnce)
         dm->Sinonimos.post();
         FAIL() << "a refused synonym was reported as written";
     } catch (const RecordSetError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Must apply updates before refreshing data"));
+        EXPECT_EQ(error.message(), QStringLiteral("Não foi possível gravar \"Argila\": já está cadastrado."));
     }
-    EXPECT_EQ(dm->Sinonimos.pendingCount(), 1);
+    EXPECT_EQ(dm->Sinonimos.pendingCount(), 0);
+    EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 1);
+    dm->Sinonimos.append();
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Lactosum"));
+    dm->Sinonimos.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 2);
 
-    // Closing the list discards what is pending; a removal is written at once.
-    dm->Sinonimos.close();
-    dm->Sinonimos.open();
+    // A removal is written at once; one of a row already gone elsewhere is no failure.
+    exec(QStringLiteral("delete from SINONIMO where APELIDO = 'Lactosum'"));
+    ASSERT_TRUE(dm->Sinonimos.locate(QStringLiteral("APELIDO"), QStringLiteral("Lactosum")));
+    dm->Sinonimos.remove();
+    EXPECT_EQ(dm->Sinonimos.pendingCount(), 0);
+    dm->Sinonimos.first();
     dm->Sinonimos.remove();
     EXPECT_TRUE(dm->Sinonimos.isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000124'")), 0);
@@ -285,6 +294,35 @@ TEST_F(Rules, DeletingARowNeverStoredDeletesNoDetails)
     EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT where CODIGO = '000011'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = '000011'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 2);
+}
+
+// The database refuses the deletion of a detail row: the operator is told
+// why, the row is back in the list, and nothing waits behind the next post.
+TEST_F(Rules, ARefusedDetailDeletionIsReportedAndLeavesNothingPending)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE) values ('Talco', '000001', 'g')"));
+    exec(QStringLiteral("create exception E_ITEM 'Item em uso'"));
+    exec(QStringLiteral("create trigger TG_ITEM for ITENSASS before delete as begin exception E_ITEM; end"));
+    const auto dropGuard = qScopeGuard([this] {
+        exec(QStringLiteral("drop trigger TG_ITEM"));
+        exec(QStringLiteral("drop exception E_ITEM"));
+    });
+    dm->Componentes.open();
+    try {
+        dm->ItensAss.remove();
+        FAIL() << "a refused deletion was reported as done";
+    } catch (const RecordSetError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Não foi possível excluir \"Talco\": ")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Item em uso"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(dm->ItensAss.pendingCount(), 0);
+    EXPECT_EQ(dm->ItensAss.fieldByName(QStringLiteral("SUBSTANCIA")).asString(), QStringLiteral("Talco"));
+    dm->ItensAss.append();
+    dm->ItensAss.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(QStringLiteral("Lactose"));
+    dm->ItensAss.post();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = '000001'")), 2);
 }
 
 // The database refuses the deletion of an excipient: its details stay, and

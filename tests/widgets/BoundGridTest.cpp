@@ -114,6 +114,46 @@ TEST_F(Grid, NumbersTypedInACellFollowTheRegionalSettings)
     EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("29,5"));
 }
 
+// What the detail panels build on: keys seen before the grid and its cell
+// editor see them, the typed text put into the row on demand, and the
+// column left by the operator (never by the program) reported on its row.
+TEST_F(Grid, KeysTheTypedTextAndTheColumnLeft)
+{
+    showGrid();
+    QStringList seen;
+    grid->setKeyHook([&](QKeyEvent *event) {
+        seen << QString::number(event->key(), 16);
+        if (event->key() != Qt::Key_F5)
+            return false;
+        grid->commitEdit();
+        return true;
+    });
+    QList<QPair<int, int>> exits;   // column, row of the set
+    QObject::connect(grid.get(), &BoundGrid::columnExited, [&](int column) { exits.append({column, set().recNo()}); });
+
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    exits.clear();
+    QTest::keyClicks(grid.get(), QStringLiteral("x"));   // opens the editor
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("yz"));
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(seen, (QStringList{"58", "59", "5a", "1000034"}));
+    EXPECT_NE(QApplication::focusWidget(), editor);   // the typing is over
+    EXPECT_EQ(set().fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("xyz"));
+    EXPECT_EQ(grid->selectedField(), QStringLiteral("COMPONENTE"));
+
+    grid->selectColumn(2);
+    EXPECT_TRUE(exits.isEmpty());
+    EXPECT_EQ(grid->selectedColumn(), 2);
+    QTest::keyClick(grid.get(), Qt::Key_Left);
+    const QModelIndex code = grid->model()->index(2, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(code).center());
+    EXPECT_EQ(exits, (QList<QPair<int, int>>{{2, 0}, {1, 0}}));
+    EXPECT_EQ(set().recNo(), 2);
+    EXPECT_EQ(grid->selectedColumn(), 0);
+}
+
 TEST_F(Grid, DownPastTheLastRowAppendsOnlyWhenEditable)
 {
     showGrid();

@@ -1,0 +1,47 @@
+#pragma once
+// PainelItens: the components that go with the current excipient, each with
+// a percentage and what it applies to. A typed substance is resolved when
+// Enter is pressed on it or its column is left; the options offer excipients.
+#include "details/SubstanceListPanel.h"
+
+#include <functional>
+
+// The manual's subject of the grid.
+inline const char *const ItemsHelpSubject = "ITENS ASSOCIADOS - Preenchimento dos campos";
+
+class AssociatedItemsPanel : public SubstanceListPanel {
+    Q_OBJECT
+public:
+    AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
+
+    void BotItensClick() { openList(); }
+    // Enter: the substance resolved, then the next column of the same row.
+    bool GradeItensKeyPress(int key);
+    void GradeItensColExit() { ResolveSubstanciaItem(); }
+    // Only while the selected column is "Substância".
+    void ResolveSubstanciaItem();
+    void MostraOpcoesItens(const QString &name) { showOptions(name); }
+    void BotEnterOpItensClick() { optionChosen(); }
+    void BotEscOpItensClick() { optionsAbandoned(); }
+    void BotFechaItensClick() { closeList(); }
+    bool GradeItensKeyDown(int key);   // F1: the manual
+
+    // The context help, until the manual comes: the subject the grid sets
+    // when entered or pointed at, and F1.
+    std::function<void(const QString &subject)> setHelpSubject = [](const QString &) {};
+    std::function<void()> openManual = [] {};
+
+    BoundGrid *GradeItens;
+    QLabel *Panel6;
+    QPushButton *BotFechaItens;
+    ChoiceListPanel *PainelOpCompItens;
+    BoundGrid *GradeOpCompItens;
+    QLabel *Panel60, *Label258;
+    QPushButton *BotEnterOpItens, *BotEscOpItens;
+
+protected:
+    bool gridKeyPress(int key) override;
+    void take(const Component &component, bool chosen) override;
+    void beforeCleanUp() override;   // what is being edited is posted
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,106 @@
+#include "details/DetailListPanel.h"
+
+#include "data/DataModules.h"
+#include "data/RecordRules.h"
+#include "platform/ErrorReport.h"
+#include "widgets/ChoiceListPanel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+DetailListPanel::DetailListPanel(const DetailListValues &values, QWidget *mainPanel, TDM &dm, RegisterScreen &screen)
+    : OverlayPanel(values.name, values.rectangle, mainPanel), m_dm(dm), m_screen(screen), m_values(values)
+{
+    m_title = addTitleBar(values.titleName, QString::fromUtf8(values.title), 24);
+
+    m_grid = new BoundGrid(this);
+    m_grid->setObjectName(QLatin1String(values.gridName));
+    m_grid->setGeometry(values.gridRect);
+    m_grid->setColumns(values.columns);
+    m_grid->setDataSource(values.source);
+    // The cell the operator types in is the one shown selected.
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (values.striped)
+        m_grid->setCellStyle(&BoundGrid::tintEvenRows);
+    m_grid->setKeyHook([this](QKeyEvent *event) {
+        const int key = event->key();
+        if (isEnterKey(key)) {
+            // The check runs on what the operator sees typed.
+            m_grid->commitEdit();
+            runGuarded([this, key] { gridKeyPress(key); });
+            return true;
+        }
+        bool used = false;
+        runGuarded([&] { used = gridKeyPress(key); });
+        return used;
+    });
+
+    m_close = new QPushButton(QString::fromUtf8(values.closeCaption), this);
+    m_close->setObjectName(QLatin1String(values.closeName));
+    m_close->setGeometry(values.closeRect);
+    connect(m_close, &QPushButton::clicked, this, [this] { runGuarded([this] { closeList(); }); });
+}
+
+RecordSet &DetailListPanel::set() const
+{
+    return m_values.source->dataSet();
+}
+
+bool DetailListPanel::gridKeyPress(int)
+{
+    return false;
+}
+
+QString DetailListPanel::excipient(const char *column) const
+{
+    return m_dm.Componentes.fieldByName(QLatin1String(column)).asString();
+}
+
+QString DetailListPanel::text(const char *column) const
+{
+    return set().fieldByName(QLatin1String(column)).asString();
+}
+
+void DetailListPanel::openList()
+{
+    m_screen.SideButtonsOff();
+    RecordSet &list = set();
+    if (!list.active())
+        list.open();
+    showPanel();
+    // An empty set reads as empty text, which is no excipient's code.
+    if (text(m_values.codeColumn) != excipient("CODIGO"))
+        list.append();
+    if (m_grid->isVisible() && m_grid->isEnabled())
+        m_grid->setFocus();
+}
+
+void DetailListPanel::closeList()
+{
+    m_grid->commitEdit();
+    beforeCleanUp();
+    if (m_values.cleanUp) {
+        m_dm.ExecuteDirect(QLatin1String(m_values.cleanUp));
+        // The statement may have removed rows the list still shows.
+        RecordSet &list = set();
+        if (list.active() && !list.editing() && !list.hasPendingChanges())
+            list.refresh();
+    }
+    hidePanel();
+    m_screen.SideButtonsOn();
+    m_screen.focusDescription();
+}
+
+bool DetailListPanel::dropTypedRow()
+{
+    RecordSet &list = set();
+    if (list.state() == DataSetState::Edit && list.modified()) {
+        list.cancel();
+        return false;
+    }
+    if (list.isEmpty())
+        return false;
+    list.remove();
+    return true;
+}

@@ -1,0 +1,152 @@
+#include "details/SubstanceListPanel.h"
+
+#include "data/DataModules.h"
+#include "data/SqlText.h"
+#include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+#include "register/NameNormalisation.h"
+#include "widgets/ChoiceListPanel.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+#include <exception>
+
+namespace {
+// SQLQuery1 is closed on every way out of a look-up.
+struct ClosedAfter {
+    DirectQuery &query;
+    ~ClosedAfter() { query.close(); }
+};
+
+QString read(const DirectQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column)).toString();
+}
+} // namespace
+
+QString synonymDataErrorMessage(const QString &code, const QString &name)
+{
+    return QStringLiteral("Erro nos dados. Não encontrei o Código ") + code + QStringLiteral(" de SINONIMOS (apelido: ")
+         + name + QStringLiteral(") no Cadastro de DM.Componentes.");
+}
+
+SubstanceListPanel::SubstanceListPanel(const DetailListValues &values, QWidget *mainPanel, TDM &dm,
+                                       RegisterScreen &screen)
+    : DetailListPanel(values, mainPanel, dm, screen)
+{
+}
+
+void SubstanceListPanel::setSubstanceValues(const SubstanceValues &values)
+{
+    m_values = values;
+    ChoiceListPanel *list = values.options;
+    list->grid()->setColumns({{QStringLiteral("COMPONENTE"), QString(), list->grid()->width() - 30, {}}});
+    list->grid()->setDataSource(&m_dm.DS_CompNome);
+    QFont bold = list->grid()->horizontalHeader()->font();
+    bold.setBold(true);
+    list->grid()->horizontalHeader()->setFont(bold);
+    connect(list->enterButton(), &QPushButton::clicked, this, [this] { runGuarded([this] { optionChosen(); }); });
+    connect(list->escButton(), &QPushButton::clicked, this, [this] { runGuarded([this] { optionsAbandoned(); }); });
+}
+
+QString SubstanceListPanel::synonymStep(const QString &name)
+{
+    DirectQuery &query = m_dm.SQLQuery1;
+    query.close();
+    query.setSql(QStringLiteral("Select Apelido, Codigo from Sinonimo where Apelido = ") + sqlQuoted(name));
+    query.open();
+    if (query.isEmpty() || read(query, "Apelido") != name)
+        return name;
+    const QString code = read(query, "Codigo");
+    query.close();
+    query.setSql(QStringLiteral("Select Codigo, Componente from Componen where Codigo = ") + sqlQuoted(code));
+    query.open();
+    if (!query.isEmpty() && read(query, "Codigo") == code)
+        return read(query, "Componente").left(50);
+    messages().information(synonymDataErrorMessage(code, name));
+    // The code names nothing; the name the operator typed is still the best guess.
+    return name;
+}
+
+void SubstanceListPanel::resolve()
+{
+    RecordSet &list = set();
+    if (list.isEmpty())
+        return;
+    const QString typed = text("SUBSTANCIA");
+    if (typed.isEmpty() || typed.startsWith(QLatin1Char(' '))) {
+        list.remove();
+        return;
+    }
+    DirectQuery &query = m_dm.SQLQuery1;
+    const ClosedAfter closed{query};
+    const QString target = synonymStep(NormalizeName(typed).left(40));
+    query.close();
+    query.setSql(QStringLiteral("Select Codigo, Componente, Unid from Componen where Componente = ") + sqlQuoted(target));
+    query.open();
+    const Component found{read(query, "Codigo"), read(query, "Componente"), read(query, "Unid")};
+    if (!query.isEmpty() && found.name == target)
+        take(found, false);
+    else
+        showOptions(target);
+}
+
+void SubstanceListPanel::showOptions(const QString &name)
+{
+    RecordSet &names = m_dm.CompNome;
+    names.close();
+    names.setCommandText(QLatin1String(m_values.candidates));
+    names.open();
+    names.findNearest({name});
+    ChoiceListPanel *list = m_values.options;
+    list->showPanel();
+    list->grid()->setFocus();
+    list->grid()->selectColumn(0);
+    // Only the options can be answered now.
+    setEnabled(false);
+    m_close->setEnabled(false);
+}
+
+void SubstanceListPanel::optionChosen()
+{
+    setEnabled(true);
+    RecordSet &names = m_dm.CompNome;
+    const Component chosen{names.fieldByName(QStringLiteral("CODIGO")).asString(),
+                           names.fieldByName(QStringLiteral("COMPONENTE")).asString(),
+                           names.fieldByName(QStringLiteral("UNID")).asString()};
+    // A refused write is reported, but never leaves the options hanging open
+    // over a list whose rows were read again.
+    std::exception_ptr failure;
+    try {
+        take(chosen, true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    backFromOptions(m_values.columnAfterChoice);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SubstanceListPanel::optionsAbandoned()
+{
+    dropTypedRow();
+    backFromOptions("SUBSTANCIA");
+}
+
+void SubstanceListPanel::backFromOptions(const char *column)
+{
+    // The row goes on in editing; an empty list gets a blank row.
+    set().edit();
+    m_dm.CompNome.close();
+    // Hidden first: the focus may not go to the grid while the list covers it.
+    m_values.options->hidePanel();
+    setEnabled(true);
+    m_close->setEnabled(true);
+    setCancelButton(m_close);
+    if (m_grid->isVisible() && m_grid->isEnabled())
+        m_grid->setFocus();
+    for (int c = 0; c < m_grid->gridModel()->columnCount(); ++c)
+        if (m_grid->gridModel()->gridColumn(c).column == QLatin1String(column))
+            m_grid->selectColumn(c);
+}
