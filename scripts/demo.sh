@@ -22,11 +22,19 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec env TELVORIM_HOME="$demo" build/telvorim
 fi
 
-# No display: Qt's VNC platform shows the register to a VNC viewer. It takes
-# the first free port from 5900 and has no password (Qt 6.4 listens on every
-# interface of the machine; its only options are size, depth, mmsize and port).
+# No display: the register runs in a virtual X display shown over VNC on
+# loopback only. (Qt's own VNC platform would listen, without a password, on
+# every network interface of the machine.)
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 port=5900
 while (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null; do port=$((port + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" ${vnc:+"$vnc"} 2> /dev/null' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+x11vnc -display ":$display" -localhost -rfbport "$port" -forever -shared -nopw -quiet > /dev/null 2>&1 &
+vnc=$!
 echo "No display here: connect a VNC viewer to 127.0.0.1:$port (e.g. vncviewer 127.0.0.1::$port); Ctrl+C ends the register."
-exec env TELVORIM_HOME="$demo" QT_QPA_PLATFORM="vnc:size=800x600:port=$port" build/telvorim \
-  2> >(grep -v --line-buffered -e '^QVncServer created on port' -e '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2)
+env TELVORIM_HOME="$demo" DISPLAY=":$display" build/telvorim \
+  2> >(grep -v --line-buffered -e '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2)

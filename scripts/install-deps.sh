@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server firebird3.0-utils libfbclient2
   googletest libgtest-dev
-  qt6-qpa-plugins
+  xvfb x11vnc
 )
 
 missing=()
