@@ -31,7 +31,9 @@ port=5900
 while (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null; do port=$((port + 1)); done
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" ${vnc:+"$vnc"} 2> /dev/null' EXIT
+stop_display() { kill "$xvfb" ${vnc:+"$vnc"} 2> /dev/null || true; }
+trap stop_display EXIT
+trap 'stop_display; exit 130' INT TERM HUP
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 x11vnc -display ":$display" -localhost -rfbport "$port" -forever -shared -nopw -quiet > /dev/null 2>&1 &
 vnc=$!
