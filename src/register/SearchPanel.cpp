@@ -115,6 +115,29 @@ void SearchPanel::makeCurrent(const QString &code)
     m_dm.Componentes.locate(QStringLiteral("CODIGO"), code);
 }
 
+bool SearchPanel::offerMatches(RecordSet &matches, const QString &sql, ChoiceListPanel &list)
+{
+    matches.close();
+    matches.setCommandText(sql);
+    matches.open();
+    const int n = matches.recordCount();
+    if (n >= 2) {
+        // The operator chooses.
+        list.showPanel();
+        list.grid()->setFocus();
+        hidePanel();
+        return true;
+    }
+    if (n == 1) {
+        makeCurrent(matches.fieldByName(QStringLiteral("CODIGO")).asString());
+        backToSearchButton();
+        PainelPesqComp->hidePanel();
+        hidePanel();
+        return true;
+    }
+    return false;
+}
+
 void SearchPanel::SearchByName()
 {
     // Stored names are normalised, so the typed text is too and a plain,
@@ -123,45 +146,16 @@ void SearchPanel::SearchByName()
     const QString text = NomeComponente->text();
 
     RecordSet &names = m_dm.CompNome;
-    names.close();
-    names.setCommandText(QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"));
-    names.open();
-    const int n = names.recordCount();
-    if (n >= 2) {
-        PainelPesqComp->showPanel();
-        PainelPesqComp->GradeCompNomes->setFocus();
-        hidePanel();
+    if (offerMatches(names, QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
+                                + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
+                     *PainelPesqComp))
         return;
-    }
-    if (n == 1) {
-        makeCurrent(names.fieldByName(QStringLiteral("CODIGO")).asString());
-        backToSearchButton();
-        PainelPesqComp->hidePanel();
-        hidePanel();
-        return;
-    }
-
     // No name starts so: the synonyms.
     RecordSet &synonyms = m_dm.SinoNome;
-    synonyms.close();
-    synonyms.setCommandText(QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
-                            + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"));
-    synonyms.open();
-    const int m = synonyms.recordCount();
-    if (m >= 2) {
-        PainelPesqSino->showPanel();
-        PainelPesqSino->GradeSinoNomes->setFocus();
-        hidePanel();
+    if (offerMatches(synonyms, QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
+                                   + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
+                     *PainelPesqSino))
         return;
-    }
-    if (m == 1) {
-        makeCurrent(synonyms.fieldByName(QStringLiteral("CODIGO")).asString());
-        backToSearchButton();
-        PainelPesqComp->hidePanel();
-        hidePanel();
-        return;
-    }
     synonyms.close();
     names.close();
     messages().information(QString::fromUtf8(NameNotFoundMessage) + QStringLiteral(" \"") + text

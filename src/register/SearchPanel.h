@@ -13,6 +13,7 @@ class NameListPanel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RecordSet;
 class SynonymListPanel;
 class TDM;
 
@@ -47,6 +48,9 @@ private:
     void endSearch();
     // Makes the excipient with this code current; nothing when there is none.
     void makeCurrent(const QString &code);
+    // Runs a prefix query: several rows open their list, one becomes
+    // current at once; false when none matched.
+    bool offerMatches(RecordSet &matches, const QString &sql, ChoiceListPanel &list);
     void backToSearchButton();         // SideButtonsOn, the focus on "Pes&quisar"
 
     MainPanel &m_main;
