@@ -2,6 +2,8 @@
 
 #include "app/Startup.h"
 #include "data/DataModules.h"
+#include "details/LastPurchasesPanel.h"
+#include "details/QualityControlPanel.h"
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
@@ -63,6 +65,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     PainelDCB = new DcbPanel(main, dm, dm2);
     PainelFichaTecnica = new TechnicalSheetPanel(main, dm);
     Panel9 = new SearchPanel(main, dm);
+    PainelEspecificacoes = new QualityControlPanel(main, dm, settings.programFolder);
+    pnl_UltimaCompra = new LastPurchasesPanel(main, dm);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
         {Panel9, main.BotPesqcomp},
@@ -70,6 +74,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {Panel9->PainelPesqSino, nullptr},
         {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
+        {PainelEspecificacoes, main.BitBtn6},
+        {pnl_UltimaCompra, main.BitBtnUltimaCompra},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);

@@ -12,6 +12,8 @@
 
 class DcbPanel;
 class FieldRules;
+class LastPurchasesPanel;
+class QualityControlPanel;
 class TechnicalSheetPanel;
 class MainPanel;
 class OverlayPanel;
@@ -44,6 +46,8 @@ public:
     DcbPanel *PainelDCB = nullptr;
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
     SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
+    QualityControlPanel *PainelEspecificacoes = nullptr;
+    LastPurchasesPanel *pnl_UltimaCompra = nullptr;
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
 
