@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class ContextHelp;
 class DcbPanel;
 class FieldRules;
 class LastPurchasesPanel;
@@ -50,6 +51,8 @@ public:
     LastPurchasesPanel *pnl_UltimaCompra = nullptr;
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
+    // HelpSubject, the "Ajuda" menu PopupMenu1 and the manual window.
+    ContextHelp *contextHelp = nullptr;
 
     // The button Esc presses now: the cancel button of the panel on top
     // ("Cancela" during the login), else "&Fechar" when it has that role.
@@ -90,6 +93,8 @@ private:
     // The open panel on top, or nullptr.
     OverlayPanel *topOverlay() const;
     void keepFocusOffCoveredControls(QWidget *now);
+    // The help subjects of the controls and the controls that show PopupMenu1.
+    void wireContextHelp();
 
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
