@@ -111,10 +111,13 @@ void QualityControlPanel::BitBtn6Click()
 
 void QualityControlPanel::Timer1Timer()
 {
+    // A closed list has nothing to read; an error (the database away for a
+    // moment) is let go, and the next tick tries again.
+    if (!m_dm.Ensaios.active())
+        return;
     try {
         m_dm.Ensaios.refresh();
     } catch (...) {
-        // Closed, or the database away for a moment: the next tick tries again.
     }
 }
 
