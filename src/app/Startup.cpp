@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 bool ReadSettings(Settings &settings)
 {
     settings.programFolder = installationFolder();
@@ -25,20 +27,23 @@ int runProgram()
 {
     // The window comes first and must not touch the database; each module
     // then attaches its own connection, and the first failure ends the
-    // program before anything is shown.
+    // program before anything is shown. The modules are gone only after the
+    // window: its bound controls let go of their sets as it goes.
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDM2> dm2;
     TFormCadCaps window;
     if (!window.FormCreate())
         return 0;
-    TDM dm(window.settings.programFolder);
-    TDM2 dm2(window.settings.programFolder);
+    dm = std::make_unique<TDM>(window.settings.programFolder);
+    dm2 = std::make_unique<TDM2>(window.settings.programFolder);
     try {
-        dm.DataModuleCreate(window.settings.serverAddress);
-        dm2.DataModuleCreate(window.settings.serverAddress);
+        dm->DataModuleCreate(window.settings.serverAddress);
+        dm2->DataModuleCreate(window.settings.serverAddress);
     } catch (const ConnectionFailure &failure) {
         messages().error(failure.message());
         return 0;
     }
-    window.attachModules(dm, dm2);
+    window.attachModules(*dm, *dm2);
     window.show();
     return QApplication::exec();
 }
