@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -192,6 +193,13 @@ TEST_F(Manual, PastAThousandCharactersTheWarningBeepsAndOnlyAThousandAreStored)
     EXPECT_EQ(form->DBRichEdit1->toolTip(), QStringLiteral("1002"));
     EXPECT_TRUE(form->Aviso->isVisible());
     EXPECT_EQ(beeps, 2);
+    // The page's own menu keeps the excess in sight, to be cut and pasted on a new page.
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                      form->DBRichEdit1->viewport()->mapTo(form.get(), QPoint(400, 60)));   // beside the warning
+    ASSERT_EQ(QApplication::activePopupWidget(), form->PopupMenu1);
+    form->PopupMenu1->close();
+    EXPECT_EQ(text().size(), 1002);
+    EXPECT_TRUE(form->Aviso->isVisible());
     QTest::keyClick(form->DBRichEdit1, Qt::Key_Backspace);
     QTest::keyClick(form->DBRichEdit1, Qt::Key_Backspace);
     EXPECT_TRUE(form->Aviso->isHidden());
