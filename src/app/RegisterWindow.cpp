@@ -44,8 +44,11 @@ TFormCadCaps::TFormCadCaps()
 
 TFormCadCaps::~TFormCadCaps()
 {
-    // The focus moves while the window goes; its guard must not outlive it.
+    // The focus moves while the window goes; its guard must not outlive it,
+    // nor the filters that read the panels' controls as these go.
     disconnect(m_focusGuard);
+    delete contextHelp;
+    delete fieldRules;
 }
 
 bool TFormCadCaps::FormCreate()
