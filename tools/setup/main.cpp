@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -89,6 +91,12 @@ int run(const QStringList &args)
     } else if (command == QLatin1String("demo")) {
         loadDemoData(folder);
         say(QStringLiteral("Demo data loaded into %1.").arg(folder));
+        // The demo is opened by the register built beside this tool: the
+        // specifications editor built with it joins the installation.
+        const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/Ensidor");
+        const QString joined = folder + QStringLiteral("/Ensidor");
+        if (QFileInfo::exists(editor) && !QFileInfo::exists(joined) && QFile::link(editor, joined))
+            say(QStringLiteral("The specifications editor %1 is linked into it.").arg(editor));
     } else {
         std::fputs(usage, stderr);
         return 2;
