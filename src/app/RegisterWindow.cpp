@@ -4,7 +4,11 @@
 #include "data/DataModules.h"
 #include "details/AssociatedItemsPanel.h"
 #include "details/IncompatiblesPanel.h"
+#include "details/LastPurchasesPanel.h"
+#include "details/QualityControlPanel.h"
 #include "details/SynonymsPanel.h"
+#include "help/ContextHelp.h"
+#include "help/HelpSubjects.h"
 #include "platform/ErrorReport.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
@@ -15,6 +19,7 @@
 #include "register/TableViewPanel.h"
 #include "register/TechnicalSheetPanel.h"
 #include "widgets/BoundControls.h"
+#include "widgets/BoundGrid.h"
 #include "widgets/OverlayPanel.h"
 #include "widgets/RecordNavigator.h"
 
@@ -22,6 +27,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -41,12 +47,11 @@ TFormCadCaps::TFormCadCaps()
 
 TFormCadCaps::~TFormCadCaps()
 {
-    // Closing moves the focus and sends events to the fields while the
-    // window goes: the guard and the field rules, which read this window's
-    // operator, must not outlive it.
+    // The focus moves while the window goes; its guard must not outlive it,
+    // nor the filters that read the panels' controls as these go.
     disconnect(m_focusGuard);
+    delete contextHelp;
     delete fieldRules;
-    fieldRules = nullptr;
 }
 
 bool TFormCadCaps::FormCreate()
@@ -73,6 +78,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     PainelSinonimos = new SynonymsPanel(&main, dm, *this);
     PainelItens = new AssociatedItemsPanel(&main, dm, *this);
     PainelIncompat = new IncompatiblesPanel(&main, dm, *this);
+    PainelEspecificacoes = new QualityControlPanel(main, dm, settings.programFolder);
+    pnl_UltimaCompra = new LastPurchasesPanel(main, dm);
     const QList<QPair<OverlayPanel *, QPushButton *>> overlays = {
         {pnlTabelaComp, main.botgradecomp},
         {Panel9, main.BotPesqcomp},
@@ -85,6 +92,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {PainelItens->PainelOpCompItens, nullptr},
         {PainelIncompat, main.BotIncompat},
         {PainelIncompat->PainelOpCompIncom, nullptr},
+        {PainelEspecificacoes, main.BitBtn6},
+        {pnl_UltimaCompra, main.BitBtnUltimaCompra},
     };
     for (const auto &[panel, button] : overlays)
         addOverlay(panel, button);
@@ -92,6 +101,70 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     addOverlay(PainelLogin);
     fieldRules = new FieldRules(*PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
     installRecordRules(dm, dm2, *this);
+    contextHelp = new ContextHelp(dm, settings.programFolder, PainelComponentes, this);
+    wireContextHelp();
+    fieldRules->openManual = [this] { contextHelp->ManualdeOperao1Click(); };
+    Panel9->openManual = [this] { contextHelp->ManualdeOperao1Click(); };
+    PainelItens->openManual = [this] { contextHelp->ManualdeOperao1Click(); };
+}
+
+void TFormCadCaps::wireContextHelp()
+{
+    using Help = ContextHelp;
+    namespace S = HelpSubjects;
+    MainPanel &m = *PainelComponentes;
+    const Help::Triggers rightClick = Help::RightClick;
+    const struct {
+        QWidget *control;
+        const char *subject;
+        Help::Triggers when;
+    } subjects[] = {
+        {&m, S::Register, Help::FocusEnters | Help::PointerOver},
+        {m.DBNavigator1, S::Navigator, Help::FocusEnters | Help::RightClick},
+        {m.DBEdit1, S::Description, rightClick},
+        {m.DBEdit50, S::Code, rightClick},
+        {m.DBEdit2, S::UnitCost, rightClick},
+        {m.DBEdit5, S::Multiplier, rightClick},
+        {m.DBEdit6, S::UnitDivisor, rightClick},
+        {m.DBEdit8, S::SalePrice, rightClick},
+        {m.DBEdit25, S::MinimumStock, rightClick},
+        {m.DBEdit90, S::MaximumStock, rightClick},
+        {m.DBEdit9, S::CorrectionFactor, rightClick},
+        {m.DBDensidade, S::Density, rightClick},
+        {m.DBEdit16, S::FixedCost, rightClick},
+        {m.DBCBUnid, S::StockUnit, Help::Click | Help::RightClick},
+        {m.DBCBUnidVenda, S::SaleUnit, rightClick},
+        {m.DBComboBox1, S::DetailExcipient, Help::Click | Help::RightClick},
+        {m.DBComboBox2, S::PriceParameters, rightClick},
+        {PainelFichaTecnica->DBFichaTec, S::TechnicalSheet, rightClick},
+        {m.BotPesqcomp, S::Search, rightClick},
+        {m.botgradecomp, S::Table, rightClick},
+        {m.BotFecharComp, S::Close, rightClick},
+        {m.BotFichaTec, S::TechnicalSheet, rightClick},
+        {m.BotItens, S::AssociatedItems, rightClick},
+        {m.BotIncompat, S::Incompatible, rightClick},
+        {m.botsinonimos, S::Synonyms, rightClick},
+        {Panel9->NomeComponente, S::SearchText, rightClick},
+        {Panel9->PainelPesqComp->GradeCompNomes, S::ClosestOptions, Help::PointerOver},
+        {Panel9->PainelPesqSino->GradeSinoNomes, S::ClosestOptions, Help::PointerOver},
+        {PainelItens->GradeItens, S::AssociatedItemsGrid, Help::FocusEnters | Help::PointerOver},
+        {PainelLogin->EditNome, S::Login, rightClick},
+        {PainelLogin->EditSenhaU, S::Login, rightClick},
+    };
+    for (const auto &s : subjects)
+        contextHelp->addSubject(s.control, QString::fromUtf8(s.subject), s.when);
+    // PopupMenu1 is the menu of the main panel and of these controls on it;
+    // the other controls without a menu of their own let it show too.
+    for (QWidget *control : QList<QWidget *>{&m, m.findChild<QLabel *>(QStringLiteral("Label357")), m.DBComboBox1,
+                                             m.BotFecharComp, m.DBComboBox2, m.DBEdit16, m.DBCBUnidVenda,
+                                             m.DBNavigator1, m.DBEdit9, m.DBDensidade, m.BotFichaTec, m.BotItens,
+                                             m.BotIncompat, m.botsinonimos, m.DBEdit1, m.DBCBUnid, m.DBEdit90,
+                                             m.BotPesqcomp, m.DBEdit2, m.DBEdit5, m.DBEdit6, m.DBEdit8,
+                                             m.botgradecomp, m.DBEdit25, m.DBEdit50, Panel9->NomeComponente})
+        contextHelp->addMenu(control);
+    // The login panel is not on the main panel: its fields set the subject and show no menu.
+    contextHelp->addWithoutMenu(PainelLogin->EditNome);
+    contextHelp->addWithoutMenu(PainelLogin->EditSenhaU);
 }
 
 void TFormCadCaps::addOverlay(OverlayPanel *panel, QPushButton *sideButton)

@@ -11,9 +11,12 @@
 #include <QWidget>
 
 class AssociatedItemsPanel;
+class ContextHelp;
 class DcbPanel;
 class FieldRules;
 class IncompatiblesPanel;
+class LastPurchasesPanel;
+class QualityControlPanel;
 class TechnicalSheetPanel;
 class MainPanel;
 class OverlayPanel;
@@ -50,8 +53,12 @@ public:
     SynonymsPanel *PainelSinonimos = nullptr;
     AssociatedItemsPanel *PainelItens = nullptr;        // with its options PainelOpCompItens
     IncompatiblesPanel *PainelIncompat = nullptr;       // with its options PainelOpCompIncom
+    QualityControlPanel *PainelEspecificacoes = nullptr;
+    LastPurchasesPanel *pnl_UltimaCompra = nullptr;
     LoginPanel *PainelLogin = nullptr;
     FieldRules *fieldRules = nullptr;
+    // HelpSubject, the "Ajuda" menu PopupMenu1 and the manual window.
+    ContextHelp *contextHelp = nullptr;
 
     // The button Esc presses now: the cancel button of the panel on top
     // ("Cancela" during the login), else "&Fechar" when it has that role.
@@ -92,6 +99,8 @@ private:
     // The open panel on top, or nullptr.
     OverlayPanel *topOverlay() const;
     void keepFocusOffCoveredControls(QWidget *now);
+    // The help subjects of the controls and the controls that show PopupMenu1.
+    void wireContextHelp();
 
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;

@@ -37,17 +37,6 @@ AssociatedItemsPanel::AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, Register
     BotEscOpItens = PainelOpCompItens->escButton();
 
     connect(GradeItens, &BoundGrid::columnExited, this, [this] { runGuarded([this] { GradeItensColExit(); }); });
-    GradeItens->installEventFilter(this);
-    GradeItens->viewport()->setMouseTracking(true);
-    GradeItens->viewport()->installEventFilter(this);
-}
-
-bool AssociatedItemsPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == GradeItens && event->type() == QEvent::FocusIn)
-        || (watched == GradeItens->viewport() && event->type() == QEvent::MouseMove))
-        setHelpSubject(QString::fromUtf8(ItemsHelpSubject));
-    return SubstanceListPanel::eventFilter(watched, event);
 }
 
 bool AssociatedItemsPanel::gridKeyPress(int key)

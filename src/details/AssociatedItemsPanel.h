@@ -7,7 +7,6 @@
 #include <functional>
 
 // The manual's subject of the grid.
-inline const char *const ItemsHelpSubject = "ITENS ASSOCIADOS - Preenchimento dos campos";
 
 class AssociatedItemsPanel : public SubstanceListPanel {
     Q_OBJECT
@@ -26,9 +25,7 @@ public:
     void BotFechaItensClick() { closeList(); }
     bool GradeItensKeyDown(int key);   // F1: the manual
 
-    // The context help, until the manual comes: the subject the grid sets
-    // when entered or pointed at, and F1.
-    std::function<void(const QString &subject)> setHelpSubject = [](const QString &) {};
+    // F1, also while a cell is being typed in: the manual at the grid's subject.
     std::function<void()> openManual = [] {};
 
     BoundGrid *GradeItens;
@@ -43,5 +40,4 @@ protected:
     bool gridKeyPress(int key) override;
     void take(const Component &component, bool chosen) override;
     void beforeCleanUp() override;   // what is being edited is posted
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

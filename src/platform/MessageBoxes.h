@@ -1,4 +1,7 @@
 #pragma once
-// Installs message boxes as the program's messages, unless
-// TELVORIM_MESSAGES=stderr asks for standard error (runs without a screen).
-void installMessageBoxes();
+#include <QString>
+
+// Installs message boxes titled with the program's name as the program's
+// messages, unless TELVORIM_MESSAGES=stderr asks for standard error (runs
+// without a screen).
+void installMessageBoxes(const QString &programName = QStringLiteral("Cadastro de Excipientes"));

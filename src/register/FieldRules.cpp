@@ -10,6 +10,7 @@
 #include "widgets/BoundControls.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 
 namespace {
@@ -106,7 +107,9 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
     // (the focus has already moved on); a disabled field says nothing.
     const bool gated = watched == p.DBEdit2 || watched == p.DBEdit5 || watched == p.DBEdit8
                        || watched == p.DBEdit16 || watched == p.DBComboBox2;
-    const bool click = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    // Only the left button clicks: a right-click asks for the field's help.
+    const bool click = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                       && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     if (gated && click && field->isEnabled() && !financial()) {
         passOver(field);
         runGuarded([] { messages().information(QString::fromUtf8(FinancialAccessMessage)); });

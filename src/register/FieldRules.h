@@ -20,7 +20,7 @@ public:
     FieldRules(MainPanel &panel, TDM &dm, TDM2 &dm2, std::function<bool()> financialAccess, QObject *parent = nullptr);
 
     // F1 in the unit lists and the price-parameter list: the manual at the
-    // subject of the control (nothing until the manual comes).
+    // current help subject (the window gives it the manual).
     std::function<void()> openManual = [] {};
 
     // Moves the focus to the next control in tab order, as Tab would.

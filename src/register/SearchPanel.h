@@ -29,7 +29,7 @@ public:
     bool NomeComponenteKeyPress(int key);
     void SearchByName();
 
-    // F1 in the two lists: the manual at their subject (nothing until the manual comes).
+    // F1 in the two lists: the manual at the current help subject (the window gives it the manual).
     std::function<void()> openManual = [] {};
 
     QLabel *Label41;

@@ -168,7 +168,10 @@ void BoundMemo::keyPressEvent(QKeyEvent *event)
 
 void BoundMemo::focusOutEvent(QFocusEvent *event)
 {
-    writeBack();
+    // A menu opened over the text leaves it where it is: what lies past the
+    // column's length stays in sight until the row is stored.
+    if (event->reason() != Qt::PopupFocusReason)
+        writeBack();
     QPlainTextEdit::focusOutEvent(event);
 }
 

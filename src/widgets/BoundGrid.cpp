@@ -59,6 +59,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return set->displayTextAt(index.row(), field);
+    if (role == Qt::TextAlignmentRole && m_columns.at(index.column()).alignment)
+        return int(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
     if (role == Qt::EditRole && index.row() == set->recNo())
         return dataSet()->field(field).asString();
     return {};
@@ -254,8 +256,10 @@ BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent), m_model(new GridMode
     setReadOnly(false);
     connect(m_model, &GridModel::currentRecordChanged, this, [this] { followSet(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c)
+        for (int c = 0; c < m_model->columnCount(); ++c) {
             setColumnWidth(c, m_model->gridColumn(c).width);
+            setColumnHidden(c, m_model->gridColumn(c).hidden);
+        }
     });
 }
 

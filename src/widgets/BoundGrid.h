@@ -17,6 +17,8 @@ struct GridColumn {
     int width = 64;
     QStringList pickList;  // when given, the cell is edited by choosing among these
     bool readOnly = false; // shown only, in a grid whose other cells take typing
+    Qt::Alignment alignment = {};  // horizontal; none: the grid's usual left alignment
+    bool hidden = false;
 };
 
 class GridModel : public QAbstractTableModel, public SourceLink {

@@ -86,7 +86,10 @@ bool FieldLink::acceptsText(const QString &typed) const
 {
     if (!hasField())
         return firstNonWin1252(typed).isNull();
-    return fieldAccepts(dataSet()->fieldDef(m_field), typed, keptLength());
+    FieldDef def = dataSet()->fieldDef(m_field);
+    if (m_pastLength)
+        def.size = 0;
+    return fieldAccepts(def, typed, keptLength());
 }
 
 bool isNumeric(FieldType type)

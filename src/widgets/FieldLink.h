@@ -52,6 +52,9 @@ public:
     void markTyped();
     // Text changed and not yet written to the column.
     bool hasTypedText() const { return m_dirty; }
+    // The column's length no longer stops typing or pasting: the screen
+    // warns about the excess itself, and only what fits is stored.
+    void allowTextPastLength() { m_pastLength = true; }
 
 protected:
     virtual QString controlText() const = 0;
@@ -87,4 +90,5 @@ private:
     int m_field = -1;
     bool m_showing = false;
     bool m_dirty = false;
+    bool m_pastLength = false;
 };

@@ -2,6 +2,7 @@
 // typed name resolved through synonyms and component names, the options
 // list, each panel's own rule, and what closing leaves.
 #include "details/DetailsFixture.h"
+#include "help/ContextHelp.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -58,9 +59,7 @@ protected:
 TEST_F(Substances, ThePanelsAndTheirOptionsLists)
 {
     start();
-    QStringList subjects;
     int manual = 0;
-    items()->setHelpSubject = [&](const QString &subject) { subjects << subject; };
     items()->openManual = [&] { ++manual; };
     const struct {
         QPushButton *side;
@@ -117,8 +116,8 @@ TEST_F(Substances, ThePanelsAndTheirOptionsLists)
         EXPECT_EQ(enabledSideButtons().size(), 8);
         EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
     }
-    EXPECT_TRUE(subjects.contains(QString::fromUtf8(ItemsHelpSubject)));
     click(panel()->BotItens);
+    EXPECT_EQ(window->contextHelp->HelpSubject(), QStringLiteral("ITENS ASSOCIADOS - Preenchimento dos campos"));
     key(Qt::Key_F1);
     EXPECT_EQ(manual, 1);
 }

@@ -164,3 +164,33 @@ TEST(SetupTool, RefusesWhatItCannotDo)
     EXPECT_FALSE(FirebirdServer(running.folder()).stop());
 }
 } // namespace
+
+namespace {
+TEST(SetupTool, AWorkstationNamesTheServerAndKeepsItsManual)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/telvorim/");
+    QDir().mkpath(folder);
+    QFile(folder + QStringLiteral("telvorim")).open(QIODevice::WriteOnly);   // the programs lie there already
+    EXPECT_THROW(prepareWorkstation(folder, QStringLiteral(" ")), SetupError);
+
+    prepareWorkstation(folder, QStringLiteral("192.168.0.10/3051"));
+    Settings settings;
+    settings.programFolder = folder;
+    ASSERT_EQ(readSettingsFile(settings).status, SettingsReading::Read);
+    EXPECT_EQ(settings.serverAddress, QStringLiteral("192.168.0.10/3051"));
+    {
+        auto manual = openManualDatabase(folder);
+        EXPECT_EQ(scalar(*manual, QStringLiteral("select count(*) from TUTORIAL")).toInt(), int(demoManualPages().size()));
+        manual->executeDirect(QStringLiteral("update TUTORIAL set TEXTO = 'Escrita na farmácia' where ASSUNTO = 'NAVEGADOR' and PAGINA = 1"));
+    }
+
+    // Pointing it at another server keeps what the operators wrote.
+    prepareWorkstation(folder, QStringLiteral("192.168.0.11/3051"));
+    ASSERT_EQ(readSettingsFile(settings).status, SettingsReading::Read);
+    EXPECT_EQ(settings.serverAddress, QStringLiteral("192.168.0.11/3051"));
+    EXPECT_EQ(scalar(*openManualDatabase(folder),
+                     QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'NAVEGADOR' and PAGINA = 1")).toString(),
+              QStringLiteral("Escrita na farmácia"));
+}
+} // namespace

@@ -63,8 +63,11 @@ public:
 };
 
 // The tables the cases fill, details before the excipients they name.
-const char *const filledTables[] = {"SINONIMO", "INCOMPAT", "ITENSASS", "ENSAIOS", "COMPONEN",
-                                    "DCB",      "UNIDADES", "USUARIOS", "ESTACOES"};
+const char *const filledTables[] = {"SINONIMO", "INCOMPAT", "ITENSASS", "ENSAIOS",  "ESPECIFICACOES",
+                                    "COMPONEN", "DCB",      "UNIDADES", "USUARIOS", "ESTACOES",
+                                    "COMPRAS",  "NFISCAL",  "FORNECED"};
+// Files the cases may leave in the installation folder.
+const char *const leftFiles[] = {"Tutorial.ini", "Ensidor", "Ensidor.exe"};
 } // namespace
 
 TestInstallation::TestInstallation(Content content, bool startServer)
@@ -131,9 +134,12 @@ void TestInstallation::reset() const
         throw std::runtime_error("cannot restore the settings file");
     settings.close();
     QFile::remove(folder() + QLatin1String(LocationFileName));
+    for (const char *file : leftFiles)
+        QFile::remove(folder() + QLatin1String(file));
     const auto db = connect();
     for (const char *table : filledTables)
         db->executeDirect(QStringLiteral("delete from ") + QLatin1String(table));
+    openManualDatabase(folder())->executeDirect(QStringLiteral("delete from TUTORIAL"));
 }
 
 QVariant scalar(Connection &db, const QString &sql)

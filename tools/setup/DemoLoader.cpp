@@ -111,6 +111,13 @@ const DemoUser *demoUsers(int *n)
     return users;
 }
 
+void loadManualPages(Connection &manual)
+{
+    for (const DemoManualPage &page : demoManualPages())
+        manual.executeDirect(QStringLiteral("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values (?, ?, ?)"),
+                             {text(page.subject), page.page, text(page.text)});
+}
+
 void loadDemoData(const QString &folder)
 {
     auto db = openMainDatabase(folder);
@@ -119,10 +126,7 @@ void loadDemoData(const QString &folder)
                                         " the demo data is loaded only into a new installation.").arg(folder));
     try {
         insertAll(*db);
-        auto manual = openManualDatabase(folder);
-        for (const DemoManualPage &page : demoManualPages())
-            manual->executeDirect(QStringLiteral("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values (?, ?, ?)"),
-                                  {text(page.subject), page.page, text(page.text)});
+        loadManualPages(*openManualDatabase(folder));
     } catch (const DbError &error) {
         throw SetupError(QStringLiteral("Cannot load the demo data: %1").arg(error.serverText()));
     }

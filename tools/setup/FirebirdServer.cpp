@@ -94,18 +94,20 @@ bool processAlive(qint64 pid)
     return close < 0 || line.mid(close + 2, 1) != "Z";
 }
 
-// True when a socket of this machine listens on 127.0.0.1:port (read from
-// the kernel's table; no connection is made).
+// True when a socket of this machine listens on port at 127.0.0.1 or at
+// every address (read from the kernel's table; no connection is made).
 bool portListening(int port)
 {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QByteArray hexPort = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QByteArray loopback = "0100007F:" + hexPort;
+    const QByteArray any = "00000000:" + hexPort;
     table.readLine();   // the heading
     while (!table.atEnd()) {
         const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        if (fields.size() > 3 && fields.at(1) == local && fields.at(3) == "0A")
+        if (fields.size() > 3 && (fields.at(1) == loopback || fields.at(1) == any) && fields.at(3) == "0A")
             return true;
     }
     return false;
@@ -200,7 +202,7 @@ QString FirebirdServer::mainDatabaseFile() const
     return m_folder + QStringLiteral("dados/telvorim.bd");
 }
 
-void FirebirdServer::prepare(int port) const
+void FirebirdServer::prepare(int port, const QString &listenAddress) const
 {
     if (runningPid())
         throw SetupError(QStringLiteral("The server of %1 is running; stop it first.").arg(m_folder));
@@ -211,10 +213,10 @@ void FirebirdServer::prepare(int port) const
     writeFile(r + QStringLiteral("firebird.conf"),
               QStringLiteral("# Private server of the installation %1\n"
                              "RemoteServicePort = %2\n"
-                             "RemoteBindAddress = 127.0.0.1\n"
+                             "RemoteBindAddress = %4\n"
                              "SecurityDatabase = %3security3.fdb\n"
                              "UdfAccess = None\n")
-                  .arg(m_folder).arg(port).arg(r).toUtf8());
+                  .arg(m_folder).arg(port).arg(r, listenAddress).toUtf8());
     writeFile(r + QStringLiteral("databases.conf"),
               QStringLiteral("telvorim = %1\n").arg(mainDatabaseFile()).toUtf8());
     copyFile(lib + QStringLiteral("/intl/libfbintl.so"), r + QStringLiteral("intl/libfbintl.so"));

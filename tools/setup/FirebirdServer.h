@@ -14,8 +14,10 @@ public:
     QString mainDatabaseFile() const; // <folder>/dados/telvorim.bd, the alias "telvorim"
 
     // Writes the server's root for the given port and builds its security
-    // database with sysdba. The server must be stopped.
-    void prepare(int port) const;
+    // database with sysdba. The server must be stopped. It listens on
+    // listenAddress only: the loopback address, or one the workstations of
+    // the network reach ("0.0.0.0" for every address of the machine).
+    void prepare(int port, const QString &listenAddress = QStringLiteral("127.0.0.1")) const;
 
     // The port written in the root's configuration (0 when there is none).
     int port() const;

@@ -1,5 +1,6 @@
 #include "Installation.h"
 
+#include "DemoLoader.h"
 #include "FirebirdServer.h"
 #include "SetupError.h"
 
@@ -30,10 +31,10 @@ QByteArray settingsLine(const char *label, const QString &value)
     return encodeWin1252(QLatin1String(label) + QLatin1Char(' ') + value) + "\r\n";
 }
 
-void writeSettings(const QString &folder, int port)
+void writeSettings(const QString &folder, const QString &serverAddress)
 {
     QByteArray content;
-    content += settingsLine(ServerAddressLabel, QStringLiteral("127.0.0.1/%1").arg(port));
+    content += settingsLine(ServerAddressLabel, serverAddress);
     content += settingsLine(ScreenColourLabel, QString::number(ButtonFaceColour));
     QFile file(folder + QLatin1String(SettingsFileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
@@ -74,7 +75,7 @@ void execute(Connection &db, const QString &sql, const QVariantList &values)
 }
 } // namespace
 
-void createInstallation(const QString &folder, int port)
+void createInstallation(const QString &folder, int port, const QString &listenAddress)
 {
     const QString path = folderPath(folder);
     const QDir dir(path);
@@ -87,10 +88,29 @@ void createInstallation(const QString &folder, int port)
         port = freeLoopbackPort();
 
     const FirebirdServer server(path);
-    server.prepare(port);
-    writeSettings(path, port);
+    server.prepare(port, listenAddress);
+    writeSettings(path, QStringLiteral("127.0.0.1/%1").arg(port));
     createDatabase(server.mainDatabaseFile(), mainSchema());
     createDatabase(path + QLatin1String(ManualDatabaseFileName), manualSchema());
+}
+
+void prepareWorkstation(const QString &folder, const QString &serverAddress)
+{
+    const QString path = folderPath(folder);
+    if (serverAddress.trimmed().isEmpty())
+        throw SetupError(QStringLiteral("A workstation needs the server's address, such as 192.168.0.10/3051."));
+    if (!QDir().mkpath(path))
+        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+    writeSettings(path, serverAddress.trimmed());
+    const QString manual = path + QLatin1String(ManualDatabaseFileName);
+    if (QFileInfo::exists(manual))
+        return;
+    createDatabase(manual, manualSchema());
+    try {
+        loadManualPages(*openConnection(QStringLiteral("IBConnection"), manual));
+    } catch (const DbError &error) {
+        throw SetupError(QStringLiteral("Cannot write the manual's pages: %1").arg(error.serverText()));
+    }
 }
 
 std::unique_ptr<Connection> openMainDatabase(const QString &folder)

@@ -11,7 +11,14 @@ class Connection;
 // TELVORIM.INI naming 127.0.0.1/<port>, the server's root with the alias
 // "telvorim", the main database with every table, and TUTORIAL.BD.
 // port 0 takes a free loopback port.
-void createInstallation(const QString &folder, int port = 0);
+void createInstallation(const QString &folder, int port = 0,
+                        const QString &listenAddress = QStringLiteral("127.0.0.1"));
+
+// Makes folder (which may already hold the programs) a workstation of the
+// server at serverAddress ("192.168.0.10/3051"): TELVORIM.INI naming it, and
+// the manual TUTORIAL.BD with the suite's pages when the folder has none yet
+// (an existing manual and the operators' pages in it are kept).
+void prepareWorkstation(const QString &folder, const QString &serverAddress);
 
 // The main database of an installation: through its server when it runs
 // (a file the server holds must not be opened embedded), embedded otherwise.

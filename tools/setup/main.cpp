@@ -8,12 +8,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 const char *usage =
     "usage: telvorim-setup COMMAND FOLDER [ARGUMENTS]\n"
-    "  create FOLDER [--port N]             new installation (settings, server root, databases)\n"
+    "  create FOLDER [--port N] [--listen ADDRESS]\n"
+    "                                       new installation (settings, server root, databases);\n"
+    "                                       its server listens on 127.0.0.1 unless another address is given\n"
+    "  workstation FOLDER SERVER-ADDRESS    TELVORIM.INI naming the server, and the manual when missing\n"
     "  start FOLDER                         start the installation's private Firebird server\n"
     "  stop FOLDER                          stop it\n"
     "  status FOLDER                        say whether it runs, and on which port\n"
@@ -47,8 +52,17 @@ int run(const QStringList &args)
             if (!ok || port <= 0 || port > 65535)
                 throw SetupError(QStringLiteral("--port takes a port number from 1 to 65535."));
         }
-        createInstallation(folder, port);
+        QString listen = QStringLiteral("127.0.0.1");
+        if (const qsizetype l = rest.indexOf(QStringLiteral("--listen")); l >= 0) {
+            listen = rest.value(l + 1);
+            if (listen.isEmpty() || listen.startsWith(QLatin1String("--")))
+                throw SetupError(QStringLiteral("--listen takes an address of this machine, or 0.0.0.0 for all of them."));
+        }
+        createInstallation(folder, port, listen);
         say(QStringLiteral("Installation created in %1 (server port %2).").arg(folder).arg(server.port()));
+    } else if (command == QLatin1String("workstation") && rest.size() == 1) {
+        prepareWorkstation(folder, rest.at(0));
+        say(QStringLiteral("%1 is a workstation of the server %2.").arg(folder, rest.at(0)));
     } else if (command == QLatin1String("start")) {
         say(server.start() ? QStringLiteral("Server of %1 started on 127.0.0.1/%2.").arg(folder).arg(server.port())
                            : QStringLiteral("Server of %1 already runs on 127.0.0.1/%2.").arg(folder).arg(server.port()));
@@ -77,6 +91,12 @@ int run(const QStringList &args)
     } else if (command == QLatin1String("demo")) {
         loadDemoData(folder);
         say(QStringLiteral("Demo data loaded into %1.").arg(folder));
+        // The demo is opened by the register built beside this tool: the
+        // specifications editor built with it joins the installation.
+        const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/Ensidor");
+        const QString joined = folder + QStringLiteral("/Ensidor");
+        if (QFileInfo::exists(editor) && !QFileInfo::exists(joined) && QFile::link(editor, joined))
+            say(QStringLiteral("The specifications editor %1 is linked into it.").arg(editor));
     } else {
         std::fputs(usage, stderr);
         return 2;

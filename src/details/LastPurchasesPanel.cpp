@@ -1,0 +1,155 @@
+#include "details/LastPurchasesPanel.h"
+
+#include "data/DataModules.h"
+#include "data/SqlText.h"
+#include "platform/ErrorReport.h"
+#include "platform/Messages.h"
+#include "platform/Win1252.h"
+#include "register/MainPanel.h"
+#include "widgets/BoundControls.h"
+#include "widgets/BoundGrid.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const char *const PurchasesQuery =
+    "Select CP.LABORATORIO \"Loja\", CP.NOTAFISCAL \"Nota Fiscal\", CP.FORNECEDOR \"Fornecedor\", "
+    "(Select First 1 forneced.tel from forneced where upper(forneced.nomefantasia) = upper(CP.fornecedor)) Tel, "
+    "CP.DATA \"Data\", CP.QUANTIDADE \"Qde\", CP.UNIDADE \"Unid\", "
+    "cast(cast(CP.PRECOUNITR as numeric(15,2)) as Varchar(15)) \"Preco Unit\", "
+    "cast(cast(CP.SALDO as numeric(15,2)) as Varchar(15)) \"Total\" "
+    "from COMPRAS CP, NFISCAL NF where NF.DATA=CP.DATA AND NF.NOTAFISCAL=CP.NOTAFISCAL AND "
+    "NF.FORNECEDOR=CP.FORNECEDOR AND UPPER(CP.COMPONENTE) = ";
+
+// The result's columns as the grid shows them: position 0 is titled
+// "Local", position 3 (the telephone) is hidden.
+struct ColumnLook {
+    const char *title;   // nullptr: the result column's own name
+    int width;
+    Qt::Alignment alignment;
+};
+const ColumnLook Columns[] = {
+    {"Local", 70, {}},
+    {nullptr, 60, {}},
+    {nullptr, 80, {}},
+    {nullptr, 0, {}},
+    {nullptr, 60, {}},
+    {nullptr, 60, Qt::AlignRight},   // a number: right, as for every number
+    {nullptr, 30, Qt::AlignRight},
+    {nullptr, 60, Qt::AlignRight},
+    {nullptr, 60, Qt::AlignRight},
+};
+constexpr int TelephoneColumn = 3;
+
+QLabel *maroonLabel(const char *name, const QRect &geometry, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    QPalette maroon = label->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    label->setPalette(maroon);
+    return label;
+}
+} // namespace
+
+LastPurchasesPanel::LastPurchasesPanel(MainPanel &mainPanel, TDM &dm)
+    : OverlayPanel("pnl_UltimaCompra", QRect(252, 105, 525, 375), &mainPanel), m_main(mainPanel), m_dm(dm)
+{
+    setFrameStyle(QFrame::NoFrame);
+    PanelTituloUltCompra = addTitleBar("PanelTituloUltCompra", QStringLiteral("Ultimas Compras"), 26);
+    PanelTituloUltCompra->setGeometry(2, 3, 522, 26);
+
+    DBGridUltimaCompra = new BoundGrid(this);
+    DBGridUltimaCompra->setObjectName(QStringLiteral("DBGridUltimaCompra"));
+    DBGridUltimaCompra->setGeometry(3, 27, 520, 296);
+    // For reading: nothing typed into it is stored.
+    DBGridUltimaCompra->setReadOnly(true);
+    DBGridUltimaCompra->setDataSource(&dm.DS_SQLDataSet1);
+    DBGridUltimaCompra->setCellStyle([](int row, bool selected, QStyleOptionViewItem &option) {
+        // Rows count from 1: the even ones, unless selected, on light grey.
+        if ((row + 1) % 2 == 0 && !selected)
+            option.backgroundBrush = QColor(212, 212, 212);
+    });
+
+    lblFornecUltimaCompra = maroonLabel("lblFornecUltimaCompra", {2, 336, 340, 16}, this);
+    lblTelUltimaCompra = maroonLabel("lblTelUltimaCompra", {2, 357, 340, 16}, this);
+
+    BitBtnOcultarUltCompra = new QPushButton(QStringLiteral("Ocultar - Ultimas Compras"), this);
+    BitBtnOcultarUltCompra->setObjectName(QStringLiteral("BitBtnOcultarUltCompra"));
+    BitBtnOcultarUltCompra->setGeometry(354, 341, 167, 30);
+    setCancelButton(BitBtnOcultarUltCompra);
+    connect(BitBtnOcultarUltCompra, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { BitBtnOcultarUltCompraClick(); }); });
+}
+
+QString LastPurchasesPanel::purchasesSql(const QString &upperName)
+{
+    return QString::fromUtf8(PurchasesQuery) + sqlQuoted(upperName) + QStringLiteral(" order by CP.Data desc");
+}
+
+QList<QPushButton *> LastPurchasesPanel::switchedButtons() const
+{
+    return {m_main.botgradecomp, m_main.botsinonimos, m_main.BotIncompat,
+            m_main.BitBtnUltimaCompra, m_main.BotItens, m_main.BotFichaTec};
+}
+
+void LastPurchasesPanel::setButtonsEnabled(bool enabled)
+{
+    for (QPushButton *b : switchedButtons())
+        b->setEnabled(enabled);
+}
+
+void LastPurchasesPanel::BitBtnUltimaCompraClick()
+{
+    setButtonsEnabled(false);
+    RecordSet &purchases = m_dm.CDS_SQLDataSet1;
+    try {
+        purchases.close();
+        purchases.setCommandText(purchasesSql(upperAscii(m_main.DBEdit1->text())));
+        purchases.open();
+        purchases.first();
+    } catch (const std::exception &error) {
+        // The panel stays hidden: the buttons come back and the operator hears why.
+        purchases.close();
+        setButtonsEnabled(true);
+        messages().error(QString::fromUtf8(PurchasesFailedMessage) + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+        return;
+    }
+    const auto newest = [&purchases](const char *column) {
+        return purchases.isEmpty() ? QString() : purchases.fieldByName(QLatin1String(column)).asString();
+    };
+    lblFornecUltimaCompra->setText(QStringLiteral("Fornecedor: ") + newest("Fornecedor"));
+    lblTelUltimaCompra->setText(QStringLiteral("Telefone....: ") + newest("Tel"));
+    showPanel();
+    setUpColumns();
+}
+
+void LastPurchasesPanel::setUpColumns()
+{
+    const RecordSet &purchases = m_dm.CDS_SQLDataSet1;
+    QList<GridColumn> columns;
+    for (int i = 0; i < purchases.fieldCount(); ++i) {
+        const QString name = purchases.fieldDef(i).name;
+        GridColumn column{name, name, 64, {}};
+        if (i < int(std::size(Columns))) {
+            if (Columns[i].title)
+                column.title = QString::fromUtf8(Columns[i].title);
+            column.width = Columns[i].width;
+            column.alignment = Columns[i].alignment;
+            column.hidden = i == TelephoneColumn;
+        }
+        columns << column;
+    }
+    DBGridUltimaCompra->setColumns(columns);
+}
+
+void LastPurchasesPanel::BitBtnOcultarUltCompraClick()
+{
+    setButtonsEnabled(true);
+    m_main.BitBtnUltimaCompra->setText(QStringLiteral("Ultima Compra"));
+    hidePanel();
+    m_dm.CDS_SQLDataSet1.close();
+}

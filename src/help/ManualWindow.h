@@ -1,0 +1,63 @@
+#pragma once
+// TForm2: the manual window. It shows the pages of one subject, one at a
+// time, lets the operator page, edit, add and delete them, warns past the
+// 1000 characters a page holds, and keeps its placement in Tutorial.ini.
+#include "help/ManualPlacement.h"
+
+#include <QDialog>
+
+class BoundMemo;
+class BoundText;
+class QAction;
+class QFrame;
+class QMenu;
+class QPushButton;
+class TDM;
+
+inline const int PageCapacity = 1000;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    // helpSubject: the register's HelpSubject; installFolder ends with a separator.
+    TForm2(TDM &dm, const QString &helpSubject, const QString &installFolder, QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    const QString &subject() const { return m_subject; }
+
+    // The handlers, callable directly.
+    void FormActivate();
+    void FormClose();
+    void FormResize();
+    void DBRichEdit1Change();
+    void Incluirnovapgina1Click();
+    void Excluirpginacorrente1Click();
+    void BitBtn1Click();   // next page
+    void BitBtn2Click();   // previous page
+
+    BoundText *DBEdit1;      // the subject
+    BoundMemo *DBRichEdit1;  // the page text
+    QPushButton *BitBtn1, *BitBtn2;
+    QFrame *Aviso;
+    QMenu *PopupMenu1;
+    QAction *Incluirnovapgina1, *Excluirpginacorrente1;
+
+    // The SQL condition that picks the subject's pages.
+    static QString subjectCondition(const QString &subject);
+
+protected:
+    bool event(QEvent *event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setPageButtons();
+    ManualPlacement currentPlacement() const;
+
+    TDM &m_dm;
+    QString m_subject;
+    QString m_folder;
+    bool m_activated = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,106 @@
+// The specifications editor on its own connection beside the register: the
+// catalogue, new entries, linking and unlinking, and the register's
+// quality-control list showing the editor's links by itself.
+#include "data/Connection.h"
+#include "data/DataModules.h"
+#include "details/QualityControlPanel.h"
+#include "editor/EditorWindow.h"
+#include "support/WindowFixture.h"
+#include "widgets/BoundGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+class Editor : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        exec(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (1, 'Umidade', 'Máximo 5%')"));
+        exec(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (7, 'Aspecto', 'Pó branco')"));
+        db = installation->connect();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        db.reset();
+        WindowFixture::TearDown();
+    }
+    EditorWindow &start(const QString &code)
+    {
+        editor = std::make_unique<EditorWindow>(*db, code);
+        if (editor->load())
+            editor->show();
+        return *editor;
+    }
+    QStringList rows(BoundGrid *grid)
+    {
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            names << grid->model()->index(row, 0).data().toString();
+        return names;
+    }
+    QStringList registerList() { return rows(window->PainelEspecificacoes->DBGrid2); }
+
+    std::unique_ptr<Connection> db;   // the editor's own attachment, as its own process has
+    std::unique_ptr<EditorWindow> editor;
+};
+
+TEST_F(Editor, ATestLinkedInTheEditorAppearsInTheRegister)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->BitBtn6, Qt::LeftButton);
+    EXPECT_TRUE(registerList().isEmpty());
+
+    start(QStringLiteral("000001"));
+    EXPECT_EQ(editor->LabelComponente->text(), QStringLiteral("Componente: 000001 - Amido"));
+    EXPECT_EQ(rows(editor->GradeCatalogo), (QStringList{"Aspecto", "Umidade"}));
+    EXPECT_FALSE(editor->BotDesligar->isEnabled());
+    editor->GradeCatalogo->selectRow(1);
+    QTest::mouseClick(editor->BotLigar, Qt::LeftButton);
+    EXPECT_EQ(rows(editor->GradeEnsaios), QStringList{"Umidade"});
+    EXPECT_TRUE(editor->BotDesligar->isEnabled());
+
+    // The register's next re-reading shows it; nobody touches the register.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registerList() == QStringList{"Umidade"}; }, 10000));
+
+    // Linking it again adds nothing.
+    QTest::mouseClick(editor->BotLigar, Qt::LeftButton);
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(AlreadyLinkedMessage)});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS")), 1);
+
+    QTest::mouseClick(editor->BotDesligar, Qt::LeftButton);
+    EXPECT_TRUE(rows(editor->GradeEnsaios).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registerList().isEmpty(); }, 10000));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ESPECIFICACOES")), 2);
+}
+
+TEST_F(Editor, ANewCatalogueEntryTakesTheNextNumberAndCanBeLinkedAtOnce)
+{
+    start(QStringLiteral("000002"));
+    QTest::mouseClick(editor->BotIncluir, Qt::LeftButton);   // no name yet
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(MissingTestNameMessage)});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ESPECIFICACOES")), 2);
+
+    editor->EditEnsaio->setText(QStringLiteral("Perda por dessecação"));
+    editor->EditEspecificacao->setText(QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
+    QTest::keyClick(editor->EditEspecificacao, Qt::Key_Return);
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8")).toString(),
+              QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
+    EXPECT_TRUE(editor->EditEnsaio->text().isEmpty());
+    EXPECT_EQ(editor->Catalogo.fieldByName(QStringLiteral("ENSAIO")).asString(), QStringLiteral("Perda por dessecação"));
+    QTest::mouseClick(editor->BotLigar, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000002' and CODIGOESPEC = 8")), 1);
+}
+
+TEST_F(Editor, AnUnknownComponentIsRefused)
+{
+    start(QStringLiteral("999999"));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: Componente 999999 não encontrado.")});
+}
+} // namespace
