@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "platform/SilentAbort.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,11 +31,6 @@ private:
     QString m_message;
 };
 
-// Stops an operation on purpose; the general error report shows nothing for it.
-class SilentAbort : public std::exception {
-public:
-    const char *what() const noexcept override { return "operation aborted"; }
-};
 
 enum class DataSetState { Closed, Browse, Edit, Insert };
 

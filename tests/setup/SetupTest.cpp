@@ -10,7 +10,7 @@
 #include "app/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 
 #include <QDir>
 #include <QFile>

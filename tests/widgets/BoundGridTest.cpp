@@ -1,7 +1,7 @@
 // The grid over the excipient set.
 #include "widgets/WidgetFixture.h"
 
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 #include "widgets/BoundGrid.h"
 
 #include <QHeaderView>
