@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
+#include "data/FirebirdSession.h"
 #include "platform/Win1252.h"
 
 #include <QAtomicInteger>
@@ -58,6 +59,7 @@ Connection::Connection(const QString &connectionName, const QString &database)
 
 Connection::~Connection()
 {
+    m_firebird.reset();
     if (QSqlDatabase::contains(m_qtName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
@@ -113,8 +115,35 @@ void Connection::open()
 
 void Connection::close()
 {
+    if (m_firebird)
+        m_firebird->detach();
     if (QSqlDatabase::contains(m_qtName))
         QSqlDatabase::database(m_qtName, false).close();
+}
+
+void Connection::dropAttachments()
+{
+    close();
+}
+
+FirebirdSession &Connection::firebird()
+{
+    if (!m_firebird)
+        m_firebird = std::make_unique<FirebirdSession>(FirebirdSession::Params{
+            param(QStringLiteral("Database")), param(QStringLiteral("User_Name")), param(QStringLiteral("Password")),
+            param(QStringLiteral("RoleName")), m_clientLibrary, [this] {
+                if (QSqlDatabase::contains(m_qtName))
+                    QSqlDatabase::database(m_qtName, false).close();
+            }});
+    return *m_firebird;
+}
+
+DbError Connection::failure(const QSqlError &error)
+{
+    const DbError converted = DbError::fromSql(error);
+    if (converted.kind() == QLatin1String("ConnectionError"))
+        dropAttachments();
+    return converted;
 }
 
 QSqlDatabase Connection::database()
@@ -129,12 +158,12 @@ int Connection::executeDirect(const QString &sql, const QVariantList &values)
     checkStorableValues(values);
     QSqlQuery query(database());
     if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(v);
     // QIBASE reports a failed commit through lastError while exec() says true.
     if (!query.exec() || query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     // The driver only counts rows of data statements (and warns on others).
     static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge|update\\s+or)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -151,11 +180,11 @@ QVariant Connection::selectValue(const QString &sql, const QVariantList &values)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(v);
     if (!query.exec() || query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     return query.next() ? query.value(0) : QVariant();
 }
 

@@ -14,19 +14,12 @@ QString code(TDM &dm)
 // The detail lists always hold the rows of the current excipient only.
 void reloadDetails(TDM &dm)
 {
-    const QString quoted = sqlQuoted(code(dm));
-    dm.Incompat.close();
-    dm.Incompat.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = ")
-                               + quoted);
-    dm.Incompat.open();
-    dm.ItensAss.close();
-    dm.ItensAss.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE,"
-                                              " CODIGODOITEMASS from ITENSASS where CODIGOCOMP = ")
-                               + quoted);
-    dm.ItensAss.open();
-    dm.Sinonimos.close();
-    dm.Sinonimos.setCommandText(QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ") + quoted);
-    dm.Sinonimos.open();
+    const QString current = code(dm);
+    for (RecordSet *detail : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos}) {
+        detail->close();
+        detail->setFilterValue(current);
+        detail->open();
+    }
 }
 
 // "Não foi possível gravar a alteração do excipiente "Talco" (código 000002): ..."
@@ -178,14 +171,8 @@ void writeAtOnce(RecordSet &set, int maxErrors, bool refreshAfterDelete)
 
 void installDetailRules(TDM &dm)
 {
-    const struct {
-        RecordSet *set;
-        const char *link;
-    } details[] = {{&dm.Sinonimos, "CODIGO"}, {&dm.ItensAss, "CODIGOCOMP"}, {&dm.Incompat, "CODIGO"}};
-    for (const auto &d : details) {
-        RecordSet *set = d.set;
-        const QString link = QLatin1String(d.link);
-        set->hooks.afterInsert = [&dm, set, link] { set->fieldByName(link).setAsString(code(dm)); };
+    for (RecordSet *set : {&dm.Sinonimos, &dm.ItensAss, &dm.Incompat}) {
+        set->hooks.afterInsert = [&dm, set] { set->fieldByName(set->definition().link).setAsString(code(dm)); };
         writeAtOnce(*set, 0, false);
     }
 }

@@ -8,13 +8,24 @@
 #include <functional>
 
 namespace {
+SetDefinition declared(const char *table, const char *select, const char *tail, QStringList key = {},
+                       QStringList order = {})
+{
+    SetDefinition d;
+    d.table = QLatin1String(table);
+    d.select = QLatin1String(select);
+    d.tail = QLatin1String(tail);
+    d.key = std::move(key);
+    d.order = std::move(order);
+    return d;
+}
+
 // A set over UNIDADES (no key: all columns identify a row) whose hooks
 // record their names.
 struct RecordedSet {
     explicit RecordedSet(Connection &connection)
-        : set(QStringLiteral("Units"), connection, QStringLiteral("select UNIDADE from UNIDADES order by UNIDADE"))
+        : set(QStringLiteral("Units"), connection, SetDefinitions::unidades())
     {
-        set.setRequired({QStringLiteral("UNIDADE")});
         auto record = [this](const char *name) { return [this, name] { log << QLatin1String(name); }; };
         set.hooks.beforeInsert = record("BeforeInsert");
         set.hooks.afterInsert = record("AfterInsert");
@@ -142,7 +153,8 @@ TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
 struct DcbSet {
     explicit DcbSet(Connection &connection)
         : set(QStringLiteral("DCB"), connection,
-              QStringLiteral("select DCB, DESCRICAO, DOSEMIN from DCB order by DESCRICAO"), {QStringLiteral("DCB")}) {}
+              declared("DCB", "select DCB, DESCRICAO, DOSEMIN", " from DCB order by DESCRICAO", {QStringLiteral("DCB")},
+                       {QStringLiteral("DESCRICAO")})) {}
     void add(const QString &code, const QString &name)
     {
         set.append();
@@ -234,7 +246,9 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
     d.set.findNearest({QStringLiteral("Zinco")});
     EXPECT_EQ(d.set.recNo(), 3);
 
-    RecordSet descending(QStringLiteral("d"), dm->sqlcon1, QStringLiteral("select DCB, DESCRICAO from DCB order by DESCRICAO desc"));
+    RecordSet descending(QStringLiteral("d"), dm->sqlcon1,
+                         declared("DCB", "select DCB, DESCRICAO", " from DCB order by DESCRICAO desc", {},
+                                  {QStringLiteral("DESCRICAO DESC")}));
     descending.open();
     EXPECT_EQ(descending.orderKey(), QStringList{QStringLiteral("DESCRICAO DESC")});
     descending.findNearest({QStringLiteral("D")});
@@ -243,7 +257,7 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
 
 TEST_F(DataFixture, OpenFailureKeepsThePreviousState)
 {
-    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, QStringLiteral("select NADA from DCB"));
+    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, declared("DCB", "select NADA", " from DCB"));
     EXPECT_THROW(broken.open(), DbError);
     EXPECT_EQ(broken.state(), DataSetState::Closed);
 }
