@@ -7,7 +7,6 @@
 
 #include <firebird/Interface.h>
 
-#include <QSet>
 
 #include <cstring>
 
@@ -170,6 +169,47 @@ void addCell(RowBuilder &row, const Slot &slot, const unsigned char *message, IA
         }
         return;
     default: row.addNull(); return;
+    }
+}
+
+// A key column's cell in its stored form, straight from the message; empty
+// for a null (a key that finds no row again).
+QByteArray keyOf(const Slot &slot, const unsigned char *message, bool &null)
+{
+    null = at<short>(message, slot.nullOffset) != 0;
+    if (null)
+        return {};
+    switch (slot.type) {
+    case SQL_VARYING:
+        return QByteArray(reinterpret_cast<const char *>(message + slot.offset + 2), at<quint16>(message, slot.offset));
+    case SQL_TEXT: return QByteArray(reinterpret_cast<const char *>(message + slot.offset), int(slot.length));
+    case SQL_SHORT: {
+        const qint16 v = at<qint16>(message, slot.offset);
+        if (slot.scale < 0) {
+            const qint64 w = v;
+            return QByteArray(reinterpret_cast<const char *>(&w), 8);
+        }
+        const qint32 w = v;
+        return QByteArray(reinterpret_cast<const char *>(&w), 4);
+    }
+    case SQL_LONG: {
+        const qint32 v = at<qint32>(message, slot.offset);
+        if (slot.scale < 0) {
+            const qint64 w = v;
+            return QByteArray(reinterpret_cast<const char *>(&w), 8);
+        }
+        return QByteArray(reinterpret_cast<const char *>(&v), 4);
+    }
+    case SQL_INT64: {
+        const qint64 v = at<qint64>(message, slot.offset);
+        if (slot.scale < 0)
+            return QByteArray(reinterpret_cast<const char *>(&v), 8);
+        const qint32 w = qint32(v);
+        return QByteArray(reinterpret_cast<const char *>(&w), 4);
+    }
+    default:
+        null = true;   // no key of this kind is looked up again
+        return {};
     }
 }
 
@@ -340,24 +380,20 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
     bool usable = true;
     inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-        QSet<QByteArray> seen;
         Layout versionLayout;
         query(attachment, transaction, status, def->versionsSql(request.tail),
               [](IMessageMetadata *, unsigned char *) {},
               [&](IMessageMetadata *meta, const unsigned char *message) {
             if (!message) {
                 versionLayout = layoutOf(meta, status, true, QString());
+                order.reserve(size_t(m_known.size()) + 16);
+                versions.reserve(size_t(m_known.size()) + 16);
                 return;
             }
-            RowBuilder cell(1);
-            addCell(cell, versionLayout.cells[0], message, attachment, transaction, status);
-            const StoredRow k = cell.finish();
-            const QByteArray bytes = k.raw(0);
-            if (k.isNull(0) || seen.contains(bytes))
-                usable = false;
-            seen.insert(bytes);
-            order.push_back(bytes);
+            bool null = false;
+            order.push_back(keyOf(versionLayout.cells[0], message, null));
             versions.push_back(at<qint64>(message, versionLayout.cells[size_t(versionLayout.version)].offset));
+            usable = usable && !null;
         });
         if (!usable)
             return;
@@ -398,6 +434,8 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
     QHash<QByteArray, Known> known;
     known.reserve(qsizetype(order.size()));
     for (size_t i = 0; i < order.size(); ++i) {
+        if (known.contains(order[i]))
+            return readWhole(request);   // a key twice: rows cannot be told apart by it
         auto hit = m_known.constFind(order[i]);
         Known entry;
         if (hit != m_known.constEnd() && hit->version == versions[i]) {
