@@ -38,8 +38,11 @@ TFormCadCaps::TFormCadCaps()
 
 TFormCadCaps::~TFormCadCaps()
 {
-    // The focus moves while the window goes; its guard must not outlive it.
+    // The focus moves while the window goes; its guard must not outlive it,
+    // nor may the field rules watch controls whose panel is half destroyed.
     disconnect(m_focusGuard);
+    delete fieldRules;
+    fieldRules = nullptr;
 }
 
 bool TFormCadCaps::FormCreate()

@@ -1,12 +1,15 @@
 #include "app/Startup.h"
 
 #include "app/RegisterWindow.h"
+#include "app/SystemEnd.h"
 #include "data/ClientLocation.h"
 #include "data/DataModules.h"
 #include "platform/InstallFolder.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
+
+#include <memory>
 
 bool ReadSettings(Settings &settings)
 {
@@ -25,20 +28,24 @@ int runProgram()
 {
     // The window comes first and must not touch the database; each module
     // then attaches its own connection, and the first failure ends the
-    // program before anything is shown.
+    // program before anything is shown. The modules outlive the window, whose
+    // controls let go of their record sets when it is destroyed.
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDM2> dm2;
     TFormCadCaps window;
     if (!window.FormCreate())
         return 0;
-    TDM dm(window.settings.programFolder);
-    TDM2 dm2(window.settings.programFolder);
+    dm = std::make_unique<TDM>(window.settings.programFolder);
+    dm2 = std::make_unique<TDM2>(window.settings.programFolder);
     try {
-        dm.DataModuleCreate(window.settings.serverAddress);
-        dm2.DataModuleCreate(window.settings.serverAddress);
+        dm->DataModuleCreate(window.settings.serverAddress);
+        dm2->DataModuleCreate(window.settings.serverAddress);
     } catch (const ConnectionFailure &failure) {
         messages().error(failure.message());
         return 0;
     }
-    window.attachModules(dm, dm2);
+    window.attachModules(*dm, *dm2);
+    endWithTheSystem(window, dm->sqlcon1.clientLibrary());
     window.show();
     return QApplication::exec();
 }

@@ -89,13 +89,26 @@ void Connection::setParam(const QString &name, const QString &value)
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+    return !m_lost && QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
 }
 
 void Connection::open()
 {
     if (isOpen())
         return;
+    if (m_lost) {
+        // The driver keeps the dead attachment's transaction: a fresh driver
+        // instance under a new name starts clean.
+        if (QSqlDatabase::contains(m_qtName)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(m_qtName);
+        }
+        m_qtName = QStringLiteral("%1#%2").arg(m_name).arg(connectionCounter.fetchAndAddRelaxed(1));
+        m_lost = false;
+    }
     if (!QSqlDatabase::contains(m_qtName)) {
         loadClientLibrary(m_clientLibrary);
         QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
@@ -123,7 +136,9 @@ void Connection::close()
 
 void Connection::dropAttachments()
 {
-    close();
+    if (m_firebird)
+        m_firebird->detach();
+    m_lost = true;
 }
 
 FirebirdSession &Connection::firebird()
@@ -131,16 +146,20 @@ FirebirdSession &Connection::firebird()
     if (!m_firebird)
         m_firebird = std::make_unique<FirebirdSession>(FirebirdSession::Params{
             param(QStringLiteral("Database")), param(QStringLiteral("User_Name")), param(QStringLiteral("Password")),
-            param(QStringLiteral("RoleName")), m_clientLibrary, [this] {
-                if (QSqlDatabase::contains(m_qtName))
-                    QSqlDatabase::database(m_qtName, false).close();
-            }});
+            param(QStringLiteral("RoleName")), m_clientLibrary, [this] { m_lost = true; }});
     return *m_firebird;
 }
 
 DbError Connection::failure(const QSqlError &error)
 {
-    const DbError converted = DbError::fromSql(error);
+    DbError converted = DbError::fromSql(error);
+    // The driver does not always say that the server is gone: ask the server.
+    if (converted.kind() != QLatin1String("ConnectionError")) {
+        const QString why = firebird().unreachable();
+        if (!why.isEmpty())
+            converted = DbError(QStringLiteral("ConnectionError"),
+                                converted.serverText().isEmpty() ? why : converted.serverText(), converted.sqlCode());
+    }
     if (converted.kind() == QLatin1String("ConnectionError"))
         dropAttachments();
     return converted;

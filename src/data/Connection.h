@@ -64,6 +64,7 @@ private:
     QList<QPair<QString, QString>> m_params;
     QString m_clientLibrary;
     std::unique_ptr<FirebirdSession> m_firebird;
+    bool m_lost = false;   // the attachment died: a new one at the next use
 };
 
 // Refuses, with DbError, a text the Windows-1252 columns could not hold:

@@ -65,8 +65,10 @@ bool lostConnection(const ISC_STATUS *status)
     return false;
 }
 
-std::mutex shutdownLock;
-std::function<bool(int)> shutdownHandler;
+// Never destroyed: the client library calls back from its own clean-up,
+// which runs after the program's static objects are gone.
+std::mutex &shutdownLock = *new std::mutex;
+std::function<bool(int)> &shutdownHandler = *new std::function<bool(int)>;
 
 int shutdownCallback(const int reason, const int mask, void *)
 {
@@ -162,6 +164,25 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
         const DbError e = error(failure);
         status.dispose();
         throw e;
+    }
+}
+
+QString FirebirdSession::unreachable()
+{
+    try {
+        IAttachment *att = attachment();
+        ThrowStatusWrapper status(master()->getStatus());
+        try {
+            att->ping(&status);
+        } catch (const FbException &failure) {
+            status.dispose();
+            const DbError e = error(failure);
+            return e.kind() == QLatin1String("ConnectionError") ? e.serverText() : QString();
+        }
+        status.dispose();
+        return {};
+    } catch (const DbError &e) {
+        return e.serverText().isEmpty() ? e.kind() : e.serverText();
     }
 }
 

@@ -40,6 +40,8 @@ public:
     enum class Isolation { ReadCommitted, Snapshot };
     Firebird::ITransaction *startRead(Isolation isolation);
     void detach();
+    // Empty while the server answers (attaching when needed); otherwise why not.
+    QString unreachable();
 
     // The error a failure of the client library stands for; a lost
     // connection drops the attachment, so the next use attaches again.

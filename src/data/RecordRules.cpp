@@ -1,6 +1,7 @@
 #include "data/RecordRules.h"
 
 #include "data/DataModules.h"
+#include "data/DbError.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
@@ -56,7 +57,19 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
 // pending behind the next post.
 void applyAsking(RecordSet &set, int maxErrors)
 {
-    while (set.applyUpdates(maxErrors) > 0) {
+    for (;;) {
+        int refused = 0;
+        try {
+            refused = set.applyUpdates(maxErrors);
+        } catch (const DbError &error) {
+            // Nothing of the apply was committed; the changes stay pending.
+            if (error.kind() != QLatin1String("ConnectionError"))
+                throw;
+            messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
+            throw SilentAbort();
+        }
+        if (refused == 0)
+            return;
         QStringList lines;
         for (const RecordSet::Rejection &rejection : set.rejections())
             lines << rejectionMessage(set, rejection);
