@@ -247,6 +247,36 @@ void bindKey(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, uns
     }
 }
 
+// The oldest transaction active when transaction started: every row version
+// it could not see was written by that one or a later one.
+qint64 oldestActive(ITransaction *transaction, ThrowStatusWrapper &status)
+{
+    const unsigned char items[] = {isc_info_tra_oldest_active, isc_info_end};
+    unsigned char buffer[32] = {};
+    transaction->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    if (buffer[0] != isc_info_tra_oldest_active)
+        return -1;
+    const int length = buffer[1] | (buffer[2] << 8);
+    if (length < 1 || length > 8)
+        return -1;
+    quint64 value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | buffer[3 + i];
+    return qint64(value);
+}
+
+void bindInt64(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, unsigned char *message, qint64 value)
+{
+    std::memset(message + meta->getNullOffset(&status, i), 0, sizeof(short));
+    const unsigned type = meta->getType(&status, i) & ~1u;
+    if (type == SQL_LONG) {
+        const auto n = qint32(value);
+        std::memcpy(message + meta->getOffset(&status, i), &n, 4);
+    } else {
+        std::memcpy(message + meta->getOffset(&status, i), &value, 8);
+    }
+}
+
 // One statement's rows, message by message, in transaction.
 template <typename Bind, typename Each>
 void query(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
@@ -320,8 +350,12 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
     QHash<QByteArray, Known> known;
     bool keysUsable = byVersions;
     int key = -1;
+    qint64 since = -1;
+    std::vector<QByteArray> order;
     inTransaction(m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+        if (byVersions)
+            since = oldestActive(transaction, status);
         Layout layout;
         query(attachment, transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
               [&](IMessageMetadata *meta, const unsigned char *message) {
@@ -340,23 +374,71 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
             if (keysUsable) {
                 const StoredRow &stored = result.rows.back();
                 const QByteArray k = stored.raw(key);
-                if (stored.isNull(key) || known.contains(k))
+                if (stored.isNull(key) || known.contains(k)) {
                     keysUsable = false;   // no key to find the row again by
-                else
+                } else {
                     known.insert(k, Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
+                    order.push_back(k);
+                }
             }
         });
     });
     m_fields = result.fields;
     if (keysUsable) {
-        m_known = std::move(known);
+        keep(order, std::move(known), since);
         m_tail = request.tail;
     } else {
-        m_known.clear();
+        keep({}, {}, -1);
         m_tail.clear();
     }
-    m_lastRead = LastRead{false, int(result.rows.size())};
+    m_lastRead = LastRead{false, false, int(result.rows.size())};
     return result;
+}
+
+void FirebirdRowSource::keep(const std::vector<QByteArray> &order, QHash<QByteArray, Known> known, qint64 since)
+{
+    m_order = order;
+    m_known = std::move(known);
+    m_since = since;
+    // The blobs of rows that are gone or changed are dropped with them.
+    QHash<QByteArray, QByteArray> blobs;
+    for (auto it = m_blobs.cbegin(); it != m_blobs.cend(); ++it) {
+        const qsizetype cut = it.key().lastIndexOf('\x1f');
+        const auto row = m_known.constFind(it.key().left(cut));
+        if (row != m_known.constEnd() && QByteArray::number(row->version) == it.key().mid(cut + 1))
+            blobs.insert(it.key(), it.value());
+    }
+    m_blobs = std::move(blobs);
+}
+
+int FirebirdRowSource::compareOrder(const StoredRow &a, const StoredRow &b) const
+{
+    for (size_t i = 0; i < m_orderColumns.size(); ++i) {
+        const int field = m_orderColumns[i].first;
+        const FieldDef &def = m_fields[size_t(field)];
+        int c = 0;
+        if (a.isNull(field) || b.isNull(field)) {
+            c = a.isNull(field) == b.isNull(field) ? 0 : (a.isNull(field) ? -1 : 1);
+        } else if (def.type == FieldType::Text) {
+            // The columns compare padded with blanks, by their byte values.
+            QByteArray x = a.raw(field), y = b.raw(field);
+            while (x.endsWith(' '))
+                x.chop(1);
+            while (y.endsWith(' '))
+                y.chop(1);
+            c = std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                             [](char p, char q) { return uchar(p) < uchar(q); })
+                    ? -1
+                    : (x == y ? 0 : 1);
+        } else {
+            c = FieldValue::compare(a.value(field, def), b.value(field, def));
+        }
+        if (m_orderColumns[i].second)
+            c = -c;
+        if (c != 0)
+            return c;
+    }
+    return 0;
 }
 
 ReadResult FirebirdRowSource::read(const ReadRequest &request)
@@ -369,6 +451,159 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
     const SetDefinition *def = request.definition;
     if (!def || request.tail.isEmpty() || request.tail != m_tail || m_known.isEmpty())
         return readWhole(request);
+    if (std::optional<ReadResult> merged = rereadChanges(request))
+        return std::move(*merged);
+    return rereadByKeys(request);
+}
+
+std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &request)
+{
+    const SetDefinition *def = request.definition;
+    // The order is merged on the client, so it must be the declared one over columns of the set.
+    m_orderColumns.clear();
+    for (const QString &column : def->order) {
+        const QString name = column.section(QLatin1Char(' '), 0, 0);
+        int field = -1;
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            if (m_fields[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+                field = i;
+        if (field < 0)
+            return std::nullopt;
+        m_orderColumns.push_back({field, column.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)});
+    }
+    if (m_orderColumns.empty() || m_since < 0)
+        return std::nullopt;
+    const int key = keyField(m_fields, *def);
+    const FieldDef keyDef = m_fields[size_t(key)];
+
+    QHash<QByteArray, Known> changed;
+    int newRows = 0;
+    qint64 count = -1, since = -1;
+    bool usable = true;
+    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
+                  [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+        since = oldestActive(transaction, status);
+        QList<QByteArray> keys;
+        auto consider = [&](const QByteArray &k, qint64 version) {
+            const auto hit = m_known.constFind(k);
+            if (hit == m_known.constEnd() || hit->version != version) {
+                newRows += hit == m_known.constEnd();
+                keys << k;
+            }
+        };
+        Layout layout;
+        const QString list = keyDef.type == FieldType::Text ? def->changeListSql(request.tail) : QString();
+        if (!list.isEmpty()) {
+            // One pass over the rows: a text key and its version, as one list.
+            query(attachment, transaction, status, list,
+                  [&](IMessageMetadata *input, unsigned char *message) { bindInt64(input, status, 0, message, m_since); },
+                  [&](IMessageMetadata *meta, const unsigned char *message) {
+                if (!message) {
+                    layout = layoutOf(meta, status, false, QString());
+                    return;
+                }
+                count = layout.cells[0].type == SQL_INT64 ? at<qint64>(message, layout.cells[0].offset)
+                                                          : qint64(at<qint32>(message, layout.cells[0].offset));
+                RowBuilder cell(1);
+                addCell(cell, layout.cells[1], message, attachment, transaction, status);
+                const StoredRow changes = cell.finish();
+                if (changes.isNull(0))
+                    return;   // nothing written since
+                for (const QByteArray &item : changes.raw(0).split('\x01')) {
+                    const qsizetype cut = item.lastIndexOf('\x02');
+                    bool ok = cut >= 0;
+                    const qint64 version = ok ? item.mid(cut + 1).toLongLong(&ok) : 0;
+                    if (!ok)
+                        usable = false;   // a key holding the list's own marks
+                    else
+                        consider(item.left(cut), version);
+                }
+            });
+        } else {
+            query(attachment, transaction, status, def->changesSql(request.tail),
+                  [&](IMessageMetadata *input, unsigned char *message) { bindInt64(input, status, 0, message, m_since); },
+                  [&](IMessageMetadata *meta, const unsigned char *message) {
+                if (!message) {
+                    layout = layoutOf(meta, status, false, QString());
+                    return;
+                }
+                count = layout.cells[2].type == SQL_INT64 ? at<qint64>(message, layout.cells[2].offset)
+                                                          : qint64(at<qint32>(message, layout.cells[2].offset));
+                if (at<short>(message, layout.cells[1].nullOffset))
+                    return;   // nothing written since
+                bool null = false;
+                const QByteArray k = keyOf(layout.cells[0], message, null);
+                if (null)
+                    usable = false;
+                else
+                    consider(k, at<qint64>(message, layout.cells[1].offset));
+            });
+        }
+        // Rows gone from the set (deleted, or changed out of its filter) are not
+        // among the changes: then the count falls short.
+        if (!usable || since < 0 || count != qint64(m_known.size()) + newRows) {
+            usable = false;
+            return;
+        }
+        for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
+            const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
+            Layout rows;
+            query(attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
+                  [&](IMessageMetadata *input, unsigned char *message) {
+                for (int i = 0; i < int(batch.size()); ++i)
+                    bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
+            },
+                  [&](IMessageMetadata *meta, const unsigned char *message) {
+                if (!message) {
+                    rows = layoutOf(meta, status, true, def->onDemandBlob);
+                    return;
+                }
+                RowBuilder row(int(rows.fields.size()));
+                for (size_t i = 0; i < rows.fields.size(); ++i)
+                    addCell(row, rows.cells[i], message, attachment, transaction, status);
+                const StoredRow stored = row.finish();
+                changed.insert(stored.raw(key), Known{at<qint64>(message, rows.cells[size_t(rows.version)].offset), stored});
+            });
+        }
+        usable = changed.size() == keys.size();
+    });
+    if (!usable)
+        return std::nullopt;
+
+    // The changed rows leave their places and go where their order values
+    // put them; a value equal to a neighbour's leaves the order to the
+    // server, so then the keys are read again.
+    std::vector<QByteArray> order;
+    order.reserve(m_order.size() + size_t(newRows));
+    for (const QByteArray &k : m_order)
+        if (!changed.contains(k))
+            order.push_back(k);
+    QHash<QByteArray, Known> known = m_known;
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        const StoredRow &row = it->row;
+        const auto place = std::lower_bound(order.begin(), order.end(), row, [&](const QByteArray &k, const StoredRow &r) {
+            return compareOrder(known.value(k).row, r) < 0;
+        });
+        if ((place != order.end() && compareOrder(known.value(*place).row, row) == 0)
+            || (place != order.begin() && compareOrder(known.value(*(place - 1)).row, row) == 0))
+            return std::nullopt;
+        known.insert(it.key(), *it);
+        order.insert(place, it.key());
+    }
+
+    ReadResult result;
+    result.fields = m_fields;
+    result.rows.reserve(order.size());
+    for (const QByteArray &k : order)
+        result.rows.push_back(known.value(k).row);
+    keep(order, std::move(known), since);
+    m_lastRead = LastRead{true, true, int(changed.size())};
+    return result;
+}
+
+ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
+{
+    const SetDefinition *def = request.definition;
     const int key = keyField(m_fields, *def);
     const FieldDef keyDef = m_fields[size_t(key)];
 
@@ -378,8 +613,10 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
     std::vector<qint64> versions;
     QHash<QByteArray, Known> fetched;
     bool usable = true;
+    qint64 since = -1;
     inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+        since = oldestActive(transaction, status);
         Layout versionLayout;
         query(attachment, transaction, status, def->versionsSql(request.tail),
               [](IMessageMetadata *, unsigned char *) {},
@@ -433,6 +670,8 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
     result.rows.reserve(order.size());
     QHash<QByteArray, Known> known;
     known.reserve(qsizetype(order.size()));
+    std::vector<QByteArray> kept;
+    kept.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (known.contains(order[i]))
             return readWhole(request);   // a key twice: rows cannot be told apart by it
@@ -448,18 +687,10 @@ ReadResult FirebirdRowSource::reread(const ReadRequest &request)
         }
         result.rows.push_back(entry.row);
         known.insert(order[i], entry);
+        kept.push_back(order[i]);
     }
-    // The blobs of rows that are gone or changed are dropped with them.
-    QHash<QByteArray, QByteArray> blobs;
-    for (auto it = m_blobs.cbegin(); it != m_blobs.cend(); ++it) {
-        const qsizetype cut = it.key().lastIndexOf('\x1f');
-        const auto row = known.constFind(it.key().left(cut));
-        if (row != known.constEnd() && QByteArray::number(row->version) == it.key().mid(cut + 1))
-            blobs.insert(it.key(), it.value());
-    }
-    m_blobs = std::move(blobs);
-    m_known = std::move(known);
-    m_lastRead = LastRead{true, int(fetched.size())};
+    keep(kept, std::move(known), since);
+    m_lastRead = LastRead{true, false, int(fetched.size())};
     return result;
 }
 
@@ -509,6 +740,8 @@ QVariant FirebirdRowSource::blob(const ReadRequest &request, const std::vector<F
 void FirebirdRowSource::forget()
 {
     m_known.clear();
+    m_order.clear();
+    m_since = -1;
     m_blobs.clear();
     m_tail.clear();
     m_fields.clear();
@@ -519,6 +752,7 @@ qsizetype FirebirdRowSource::memory() const
     qsizetype bytes = 0;
     for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
         bytes += it.key().capacity() + 48;
+    bytes += qsizetype(m_order.capacity() * sizeof(QByteArray));
     for (auto it = m_blobs.cbegin(); it != m_blobs.cend(); ++it)
         bytes += it.key().capacity() + it.value().capacity() + 64;
     return bytes;

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
+
 class Connection;
 
 class FirebirdRowSource : public RowSource {
@@ -23,9 +25,11 @@ public:
     void forget() override;
     qsizetype memory() const override;
 
-    // How the last read went: whole, or by versions with this many rows fetched.
+    // How the last read went: whole; by the keys and versions of every row;
+    // or by the rows changed since the read before. fetchedRows were read whole.
     struct LastRead {
         bool byVersions = false;
+        bool byChanges = false;
         int fetchedRows = 0;
     };
     const LastRead &lastRead() const { return m_lastRead; }
@@ -36,11 +40,22 @@ private:
         StoredRow row;
     };
     ReadResult readWhole(const ReadRequest &request);
+    ReadResult rereadByKeys(const ReadRequest &request);
+    // The rows changed since the last read, merged into its order; nullopt
+    // when that cannot be told exactly (rows gone, equal order values).
+    std::optional<ReadResult> rereadChanges(const ReadRequest &request);
+    int compareOrder(const StoredRow &a, const StoredRow &b) const;
+    void keep(const std::vector<QByteArray> &order, QHash<QByteArray, Known> known, qint64 since);
 
     Connection *m_connection;
     QString m_tail;                       // the rows m_known describes; empty: none
     std::vector<FieldDef> m_fields;
     QHash<QByteArray, Known> m_known;     // key as stored -> the row as last read
+    std::vector<QByteArray> m_order;      // their keys in the set's order
+    // Every row version written after the last read has a transaction
+    // number at least this (the oldest transaction active when it read).
+    qint64 m_since = -1;
+    std::vector<std::pair<int, bool>> m_orderColumns;   // field, descending
     QHash<QByteArray, QByteArray> m_blobs;   // key and record version -> blob bytes
     LastRead m_lastRead;
 };

@@ -28,6 +28,35 @@ QString SetDefinition::versionsSql(const QString &tailInUse) const
     return QStringLiteral("select ") + key.first() + QStringLiteral(", RDB$RECORD_VERSION") + tailInUse;
 }
 
+namespace {
+// Counting and finding changes need no order: when the tail ends with the
+// declared order's own clause, the rows are read without it.
+QString unordered(const SetDefinition &d, const QString &tailInUse)
+{
+    const QString orderClause = QStringLiteral(" order by ") + d.order.join(QStringLiteral(", "));
+    return !d.order.isEmpty() && tailInUse.endsWith(orderClause) ? tailInUse.chopped(orderClause.size()) : tailInUse;
+}
+} // namespace
+
+QString SetDefinition::changesSql(const QString &tailInUse) const
+{
+    // The set's own tail inside derived tables: no SQL is taken apart. The
+    // count is a derived table of its own, computed once, not per row.
+    const QString rows = unordered(*this, tailInUse);
+    return QStringLiteral("select D.K, D.V, C.N from (select count(*) as N from (select 1 as ONE") + rows
+         + QStringLiteral(")) C left join (select ") + key.first() + QStringLiteral(" as K, RDB$RECORD_VERSION as V")
+         + rows + QStringLiteral(") D on D.V >= ?");
+}
+
+QString SetDefinition::changeListSql(const QString &tailInUse) const
+{
+    const QString rows = unordered(*this, tailInUse);
+    if (!order.isEmpty() && rows == tailInUse)
+        return {};   // an order clause of its own: no aggregate over it
+    return QStringLiteral("select count(*), list(iif(RDB$RECORD_VERSION >= ?, ") + key.first()
+         + QStringLiteral(" || ascii_char(2) || RDB$RECORD_VERSION, null), ascii_char(1))") + rows;
+}
+
 QString SetDefinition::rowsByKeySql(int keys) const
 {
     QStringList marks(keys, QStringLiteral("?"));

@@ -30,6 +30,13 @@ struct SetDefinition {
     QString tailFor(const QString &value) const;
     // One light query over the same rows: key, order columns and record version.
     QString versionsSql(const QString &tailInUse) const;
+    // What changed since a transaction: the keys and record versions of the
+    // rows written by it or later, and the number of rows in the set now
+    // (one row at least; a null key when nothing changed).
+    QString changesSql(const QString &tailInUse) const;
+    // The same in one pass over the rows, for a text key: the count, and the
+    // changed keys with their versions as one list (key, 2, version, 1, ...).
+    QString changeListSql(const QString &tailInUse) const;
     // The full rows of some keys (as many markers as keys): key in (?, ...).
     QString rowsByKeySql(int keys) const;
     // Whether a refresh can read only what changed.

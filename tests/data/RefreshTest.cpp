@@ -4,6 +4,7 @@
 #include "data/FirebirdRowSource.h"
 #include "support/DataFixture.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -11,6 +12,7 @@ struct RefreshCase {
     const char *what;
     QStringList statements;   // run by the other workstation
     int fetched;              // rows read whole by the refresh
+    bool byChanges;           // only the changes read; else the keys of every row
 };
 void PrintTo(const RefreshCase &c, std::ostream *os) { *os << c.what; }
 
@@ -53,6 +55,7 @@ TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
         other->dm->ExecuteDirect(sql);
     set.refresh();
     EXPECT_TRUE(source->lastRead().byVersions);
+    EXPECT_EQ(source->lastRead().byChanges, GetParam().byChanges);
     EXPECT_EQ(source->lastRead().fetchedRows, GetParam().fetched);
 
     RecordSet whole(QStringLiteral("Componentes"), other->dm->sqlcon1, SetDefinitions::componentes());
@@ -67,21 +70,53 @@ TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
 INSTANTIATE_TEST_SUITE_P(
     Changes, IncrementalRefresh,
     ::testing::Values(
-        RefreshCase{"nothing changed", {}, 0},
-        RefreshCase{"inserted", {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000100', 'Aaa novo', 'EXC')"}, 1},
-        RefreshCase{"a value changed", {"update COMPONEN set CUSTOUNITR = 99.125 where CODIGO = '000005'"}, 1},
-        RefreshCase{"renamed, so it moves", {"update COMPONEN set COMPONENTE = 'Zzz' where CODIGO = '000001'"}, 1},
-        RefreshCase{"its code changed", {"update COMPONEN set CODIGO = '000500' where CODIGO = '000002'"}, 1},
-        RefreshCase{"deleted", {"delete from COMPONEN where CODIGO in ('000003', '000004')"}, 0},
-        RefreshCase{"moved to another group", {"update COMPONEN set GRUPO = 'ATV' where CODIGO = '000006'"}, 0},
-        RefreshCase{"sheet changed", {"update COMPONEN set FICHATECNICA = 'Nova: €' where CODIGO = '000007'"}, 1},
-        RefreshCase{"written again unchanged", {"update COMPONEN set LOTE = LOTE where CODIGO = '000008'"}, 1},
+        RefreshCase{"nothing changed", {}, 0, true},
+        RefreshCase{"inserted", {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000100', 'Aaa novo', 'EXC')"}, 1, true},
+        RefreshCase{"a value changed", {"update COMPONEN set CUSTOUNITR = 99.125 where CODIGO = '000005'"}, 1, true},
+        RefreshCase{"renamed, so it moves", {"update COMPONEN set COMPONENTE = 'Zzz' where CODIGO = '000001'"}, 1, true},
+        RefreshCase{"renamed as another one is named",
+                    {"update COMPONEN set COMPONENTE = (select COMPONENTE from COMPONEN where CODIGO = '000002')"
+                     " where CODIGO = '000001'"}, 1, false},
+        RefreshCase{"renamed with trailing blanks",
+                    {"update COMPONEN set COMPONENTE = (select COMPONENTE || '  ' from COMPONEN where CODIGO = '000002')"
+                     " where CODIGO = '000001'"}, 1, false},
+        RefreshCase{"its code changed", {"update COMPONEN set CODIGO = '000500' where CODIGO = '000002'"}, 1, false},
+        RefreshCase{"deleted", {"delete from COMPONEN where CODIGO in ('000003', '000004')"}, 0, false},
+        RefreshCase{"moved to another group", {"update COMPONEN set GRUPO = 'ATV' where CODIGO = '000006'"}, 0, false},
+        RefreshCase{"deleted and another inserted",
+                    {"delete from COMPONEN where CODIGO = '000009'",
+                     "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000102', 'Bbb', 'EXC')"}, 1, false},
+        RefreshCase{"sheet changed", {"update COMPONEN set FICHATECNICA = 'Nova: €' where CODIGO = '000007'"}, 1, true},
+        RefreshCase{"written again unchanged", {"update COMPONEN set LOTE = LOTE where CODIGO = '000008'"}, 1, true},
         RefreshCase{"all at once",
                     {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000101', 'Mmm', 'EXC')",
                      "update COMPONEN set COMPONENTE = 'Aaa' where CODIGO = '000010'",
                      "delete from COMPONEN where CODIGO = '000011'",
                      "update COMPONEN set CODIGO = '000600' where CODIGO = '000012'"},
-                    3}));
+                    3, false}));
+
+// A workstation's transaction that began before the last read and commits
+// after it: its rows carry a transaction number older than that read, and
+// the next refresh shows them all the same.
+TEST_F(IncrementalRefresh, ShowsWhatATransactionOlderThanTheLastReadCommitted)
+{
+    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+                  SetDefinitions::componentes());
+    auto other = connectStation();
+    QSqlDatabase late = other->dm->sqlcon1.database();
+    ASSERT_TRUE(late.transaction());
+    QSqlQuery update(late);
+    ASSERT_TRUE(update.exec(QStringLiteral("update COMPONEN set LOTE = 'tarde' where CODIGO = '000020'")));
+    set.open();
+    set.refresh();
+    ASSERT_TRUE(late.commit());
+    set.refresh();
+    EXPECT_TRUE(source->lastRead().byChanges);
+    EXPECT_EQ(source->lastRead().fetchedRows, 1);
+    ASSERT_TRUE(set.locate(QStringLiteral("CODIGO"), QStringLiteral("000020")));
+    EXPECT_EQ(set.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral("tarde"));
+}
 
 // Rows the set cannot find again by its key (a null or repeated key) are
 // read whole, as they always were.
