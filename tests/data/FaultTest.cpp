@@ -3,12 +3,15 @@
 // two workstations on one excipient, and the program ended by the system or
 // killed in the middle of its posts.
 #include "FirebirdServer.h"
+#include "app/SystemEnd.h"
 #include "Installation.h"
 #include "data/ClientLocation.h"
 #include "data/DbError.h"
 #include "support/DataFixture.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -17,6 +20,7 @@
 #include <QVariant>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <future>
 #include <thread>
 
@@ -152,6 +156,33 @@ TEST_F(Faults, TwoWorkstationsOnOneExcipient)
         << shownMessages.shown.last().toStdString();
     EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 30.0);
     EXPECT_EQ(field("CUSTOUNITR").asFloat(), 30.0);   // dropped: the screen shows what is stored
+}
+
+// A shutdown that the Firebird client library starts on a signal (as its own
+// handlers do) is vetoed: the window closes its own way instead, and the
+// connections go on working.
+TEST_F(Faults, AShutdownOfTheClientLibraryIsVetoedAndClosesTheWindow)
+{
+    const int caught[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction saved[3];
+    for (int i = 0; i < 3; ++i)
+        sigaction(caught[i], nullptr, &saved[i]);
+    QWidget window;
+    window.show();
+    endWithTheSystem(window, QString());
+    using Shutdown = int (*)(unsigned int, int);
+    const auto shutdown = reinterpret_cast<Shutdown>(dlsym(RTLD_DEFAULT, "fb_shutdown"));
+    ASSERT_NE(shutdown, nullptr);
+    EXPECT_NE(shutdown(5000, -5 /* fb_shutrsn_signal */), 0);
+    const QDeadlineTimer patience(10000);
+    while (window.isVisible() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 3; ++i)
+        sigaction(caught[i], &saved[i], nullptr);
+    EXPECT_FALSE(window.isVisible());
+    dm->Componentes.open();
+    EXPECT_EQ(dm->Componentes.recordCount(), 2);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SINONIMO")), QStringLiteral("1"));
 }
 
 // --- the whole program, as a process
