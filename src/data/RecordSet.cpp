@@ -157,9 +157,12 @@ bool RecordSet::cellIsNull(int field) const
         const auto changed = m_bufferChanges.constFind(field);
         if (changed != m_bufferChanges.constEnd())
             return changed->isNull();
-        return m_bufferBase.isOnDemand(field) ? cell(field).isNull() : m_bufferBase.isNull(field);
+        return m_bufferBase.isNull(field);
     }
-    return cell(field).isNull();
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        return true;
+    // A sheet left for demand had a value when the row was read: no need to read it.
+    return m_rows[size_t(m_current)].values.isNull(field);
 }
 
 void RecordSet::setCell(int field, const QVariant &value)
