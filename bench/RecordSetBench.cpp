@@ -1,23 +1,40 @@
-// Figures for the excipient set: open, refresh and a post cycle against a
-// plain forward-only fetch of the same SQL through the same driver, and the
-// memory the cache takes per row. Prints; asserts nothing.
+// Figures for the excipient set at 1,000, 10,000 and 50,000 excipients (all
+// 63 columns, technical sheets of about 2 KB): start-up to the login panel,
+// open, refresh, post cycles, scroll, name search and memory per row, each
+// beside the limits measured in the same run: the same statement fetched
+// plainly through Firebird's client interface (what the row source uses),
+// through Qt's QIBASE driver, and by isql-fb. Prints medians as a Markdown
+// table; asserts nothing.
+//   build/bench/recordset_bench [SIZE...]
 #include "FirebirdServer.h"
 #include "Installation.h"
 
 #include "data/ClientLocation.h"
 #include "data/DataModules.h"
+#include "data/FirebirdSession.h"
 #include "data/RecordRules.h"
 #include "data/Schema.h"
+#include "data/SqlText.h"
+
+#include <firebird/Interface.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
+#include <map>
+#include <vector>
 
 namespace {
 class QuietScreen : public RegisterScreen {
@@ -37,50 +54,208 @@ public:
     TDM *m_dm = nullptr;
 };
 
-double millis(QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double millis(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
-void load(Connection &db, int rows)
+double median(std::vector<double> v)
 {
-    db.executeDirect(QStringLiteral("delete from COMPONEN"));
-    const QString sheet = QStringLiteral("Ficha técnica de teste com acentuação. ").repeated(50);  // about 2 KB
-    QStringList marks;
-    for (int i = 0; i < componentColumns().size(); ++i)
-        marks << (componentColumns().at(i) == QLatin1String("FICHATECNICA")
-                      ? QStringLiteral("cast(? as blob sub_type text character set utf8)") : QStringLiteral("?"));
-    QSqlDatabase qdb = db.database();
-    qdb.transaction();
-    QSqlQuery insert(qdb);
-    insert.prepare(QStringLiteral("insert into COMPONEN (%1) values (%2)")
-                       .arg(componentColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    const QSqlRecord record = qdb.record(QStringLiteral("COMPONEN"));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < record.count(); ++c) {
-            const QString name = record.fieldName(c);
-            QVariant v;
-            switch (record.field(c).metaType().id()) {
-            case QMetaType::Double: v = 1.25 + r % 100; break;
-            case QMetaType::Int: v = r; break;
-            case QMetaType::QDateTime: v = QDateTime::currentDateTime(); break;
-            case QMetaType::QByteArray: v = sheet; break;
-            default:
-                v = name == QLatin1String("CODIGO") ? QString::number(r + 1).rightJustified(6, QLatin1Char('0'))
-                  : name == QLatin1String("GRUPO") ? QStringLiteral("EXC")
-                  : name == QLatin1String("COMPONENTE") ? QStringLiteral("Excipiente %1").arg(r * 7919 % rows, 6, 10, QLatin1Char('0'))
-                  : QStringLiteral("x").repeated(qMin(record.field(c).length() / 4, 3));
-            }
-            insert.bindValue(c, v);
-        }
-        insert.exec();
-    }
-    qdb.commit();
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void measure(const QString &folder, const QString &address, int rows)
+double timed(int runs, const std::function<void()> &before, const std::function<void()> &work)
 {
-    {
-        Connection loader(QStringLiteral("bench"), mainDatabaseName(address));
-        load(loader, rows);
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(millis(t));
     }
+    return median(times);
+}
+
+// Every column filled: texts of up to three letters, numbers, a date, and
+// a sheet of about 2 KB; names in an order unlike the codes'.
+void load(Connection &db, int rows)
+{
+    db.executeDirect(QStringLiteral("delete from SINONIMO"));
+    db.executeDirect(QStringLiteral("delete from COMPONEN"));
+    const QSqlRecord record = db.database().record(QStringLiteral("COMPONEN"));
+    QStringList columns, values;
+    for (int c = 0; c < record.count(); ++c) {
+        const QString name = record.fieldName(c);
+        QString v;
+        if (name == QLatin1String("CODIGO"))
+            v = QStringLiteral("lpad(:i + 1, 6, '0')");
+        else if (name == QLatin1String("COMPONENTE"))
+            v = QStringLiteral("'Excipiente ' || lpad(mod(:i * 7919, %1), 6, '0')").arg(rows);
+        else if (name == QLatin1String("GRUPO"))
+            v = QStringLiteral("'EXC'");
+        else if (name == QLatin1String("FICHATECNICA"))
+            v = QStringLiteral(":ficha");
+        else {
+            switch (record.field(c).metaType().id()) {
+            case QMetaType::Double: v = QStringLiteral("1.25 + mod(:i, 100)"); break;
+            case QMetaType::Int: v = QStringLiteral(":i"); break;
+            case QMetaType::QDateTime: v = QStringLiteral("timestamp '2025-01-31 10:20:30'"); break;
+            default: v = QStringLiteral("left('xxx', %1)").arg(qMin(record.field(c).length() / 4, 3));
+            }
+        }
+        columns << name;
+        values << v;
+    }
+    db.executeDirect(QStringLiteral("execute block as declare i integer = 0; declare ficha blob sub_type text;"
+                                    " begin ficha = '';"
+                                    " while (char_length(ficha) < 2000) do ficha = ficha || 'Ficha técnica de teste com acentuação. ';"
+                                    " while (i < %1) do begin insert into COMPONEN (%2) values (%3); i = i + 1; end end")
+                         .arg(rows)
+                         .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+}
+
+// The statement fetched plainly through the client interface, nothing kept.
+double plainFetch(Connection &connection, const QString &sql)
+{
+    using namespace Firebird;
+    FirebirdSession &session = connection.firebird();
+    QElapsedTimer t;
+    t.start();
+    ITransaction *transaction = session.startRead(FirebirdSession::Isolation::ReadCommitted);
+    ThrowStatusWrapper status(session.master()->getStatus());
+    const QByteArray text = sql.toUtf8();
+    IStatement *statement = session.attachment()->prepare(&status, transaction, 0, text.constData(), SQL_DIALECT_V6,
+                                                          IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *meta = statement->getOutputMetadata(&status);
+    std::vector<unsigned char> message(meta->getMessageLength(&status));
+    IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+    while (cursor->fetchNext(&status, message.data()) == IStatus::RESULT_OK) {
+    }
+    cursor->close(&status);
+    statement->free(&status);
+    meta->release();
+    transaction->commit(&status);
+    status.dispose();
+    return millis(t);
+}
+
+// The same through Qt's QIBASE driver, every value read.
+double qibaseFetch(Connection &connection, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    query.exec(sql);
+    const int columns = query.record().count();
+    while (query.next())
+        for (int c = 0; c < columns; ++c)
+            query.value(c);
+    return millis(t);
+}
+
+// isql-fb fetching the statement (blob ids, not their text), less its own
+// start and attach measured on an empty statement.
+double isqlFetch(const QString &database, const QString &sql)
+{
+    auto run = [&](const QString &statement) {
+        QFile script(QDir::temp().filePath(QStringLiteral("recordset_bench.sql")));
+        script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        script.write(QStringLiteral("SET HEADING OFF;\nSET BLOBDISPLAY OFF;\n%1;\n").arg(statement).toUtf8());
+        script.close();
+        QProcess isql;
+        isql.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("sysdba"),
+                                               QStringLiteral("-password"), QStringLiteral("qelvandor"),
+                                               QStringLiteral("-ch"), QStringLiteral("UTF8"), database,
+                                               QStringLiteral("-i"), script.fileName()});
+        isql.waitForFinished(-1);
+        return millis(t);
+    };
+    std::vector<double> empty, full;
+    for (int r = 0; r < 3; ++r) {
+        empty.push_back(run(QStringLiteral("select 1 from rdb$database")));
+        full.push_back(run(sql));
+    }
+    return std::max(0.0, median(full) - median(empty));
+}
+
+// From the program's start to its login panel: the window has read the
+// excipient set and its two modules are attached (seen from the server).
+double startUp(const QString &folder, Connection &watch, int rows)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TELVORIM_HOME"), folder);
+    env.insert(QStringLiteral("TELVORIM_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    program.start(QStringLiteral(TELVORIM_EXE), {});
+    program.waitForStarted();
+    double up = -1;
+    while (up < 0 && program.state() == QProcess::Running && t.elapsed() < 60000) {
+        QSqlQuery query(watch.database());
+        query.prepare(QStringLiteral("select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+                                     " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
+                                     " where a.mon$remote_pid = ?"));
+        query.addBindValue(program.processId());
+        if (query.exec() && query.next() && query.value(0).toInt() >= 2 && query.value(1).toLongLong() >= rows)
+            up = millis(t);
+        else
+            QThread::msleep(5);
+    }
+    program.kill();
+    program.waitForFinished();
+    return up;
+}
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+struct Figures {
+    std::map<QString, double> at;
+};
+
+Figures measure(const QString &folder, const QString &address, int rows)
+{
+    Figures f;
+    auto loader = std::make_unique<Connection>(QStringLiteral("bench"), mainDatabaseName(address));
+    std::fprintf(stderr, "loading %d excipients...\n", rows);
+    load(*loader, rows);
+    const QString sql = QString::fromUtf8(LoadSql::Componentes);
+    const QString versions = SetDefinitions::componentes().versionsSql(SetDefinitions::componentes().tail);
+    const QString database = mainDatabaseName(address);
+
+    std::fprintf(stderr, "start-up...\n");
+    f.at["startup"] = median({startUp(folder, *loader, rows), startUp(folder, *loader, rows), startUp(folder, *loader, rows)});
+
+    // Stored bytes of a row: texts as stored, 8 per number or date, the sheet.
+    QStringList sizes;
+    for (const QString &c : componentColumns())
+        sizes << QStringLiteral("coalesce(octet_length(%1), 0)").arg(c);
+    f.at["stored"] = loader->selectValue(QStringLiteral("select avg(cast(%1 as double precision)) from COMPONEN")
+                                             .arg(sizes.join(QStringLiteral(" + ")))).toDouble();
+    f.at["storedNoSheet"] = f.at["stored"] - loader->selectValue(QStringLiteral("select avg(cast(octet_length(FICHATECNICA)"
+                                                                               " as double precision)) from COMPONEN")).toDouble();
+
+    std::fprintf(stderr, "open and refresh...\n");
+    std::vector<double> firstOpen, memory;
+    for (int r = 0; r < 3; ++r) {
+        TDM dm(folder);
+        dm.DataModuleCreate(address);
+        const size_t before = heapInUse();
+        QElapsedTimer t;
+        t.start();
+        dm.Componentes.open();
+        firstOpen.push_back(millis(t));
+        memory.push_back(double(heapInUse() - before) / rows);
+    }
+    f.at["firstOpen"] = median(firstOpen);
+    f.at["memory"] = median(memory);
+
     TDM dm(folder);
     TDM2 dm2(folder);
     dm.DataModuleCreate(address);
@@ -88,56 +263,63 @@ void measure(const QString &folder, const QString &address, int rows)
     QuietScreen screen;
     screen.m_dm = &dm;
     installRecordRules(dm, dm2, screen);
-    const QString sql = QString::fromUtf8(LoadSql::Componentes);
-
-    // The first open reads every technical sheet; later reads only changed ones.
-    QElapsedTimer t;
-    const size_t heapBefore = mallinfo2().uordblks;
-    t.start();
     dm.Componentes.open();
-    const double coldOpenMs = millis(t);
-    const size_t heapAfter = mallinfo2().uordblks;
-    dm.Componentes.close();
+    f.at["open"] = timed(5, [&] { dm.Componentes.close(); }, [&] { dm.Componentes.open(); });
+    f.at["plainOpen"] = median({plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql)});
+    f.at["qibaseOpen"] = median({qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql)});
+    f.at["isqlOpen"] = isqlFetch(database, sql);
 
-    t.restart();
-    int fetched = 0;
+    f.at["refresh"] = timed(7, nullptr, [&] { dm.Componentes.refresh(); });
+    f.at["plainRefresh"] = median({plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions),
+                                   plainFetch(dm.sqlcon1, versions)});
+    f.at["isqlRefresh"] = isqlFetch(database, versions);
+    int changed = 0;
+    f.at["refreshChanged"] = timed(5, [&] {
+        for (int i = 0; i < 10; ++i, ++changed)
+            loader->executeDirect(QStringLiteral("update COMPONEN set LOTE = 'L%1' where CODIGO = '%2'")
+                                      .arg(changed).arg(QString::number(1 + (changed * 97) % rows).rightJustified(6, QLatin1Char('0'))));
+    }, [&] { dm.Componentes.refresh(); });
+
+    std::fprintf(stderr, "post cycles...\n");
+    int edits = 0;
+    dm.Componentes.moveToRow(rows / 2);
+    f.at["postEdit"] = timed(7, [&] {
+        dm.Componentes.edit();
+        dm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("E%1").arg(++edits));
+    }, [&] { dm.Componentes.post(); });
+    int inserts = 0;
+    f.at["postInsert"] = timed(5, nullptr, [&] {
+        dm.Componentes.insert();
+        dm.Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Lactose de teste %1").arg(++inserts));
+        dm.Componentes.post();
+    });
+    f.at["scroll"] = timed(9, nullptr, [&] { dm.Componentes.next(); });
+    f.at["search"] = timed(7, [&] { dm.CompNome.close(); }, [&] {
+        dm.CompNome.setCommandText(QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
+                                   + sqlLikePrefix(QStringLiteral("Excipiente 0012")) + QStringLiteral(" order by COMPONENTE"));
+        dm.CompNome.open();
+    });
+
+    // Every sheet read once: the cache then holds them too.
     {
-        QSqlQuery plain(dm.sqlcon1.database());
-        plain.setForwardOnly(true);
-        plain.exec(sql);
-        const int columns = plain.record().count();
-        while (plain.next()) {
-            for (int c = 0; c < columns; ++c)
-                plain.value(c);
-            ++fetched;
-        }
+        TDM fresh(folder);
+        fresh.DataModuleCreate(address);
+        const size_t before = heapInUse();
+        fresh.Componentes.open();
+        QElapsedTimer t;
+        t.start();
+        const int sheet = fresh.Componentes.fieldIndex(QStringLiteral("FICHATECNICA"));
+        for (int r = 0; r < fresh.Componentes.recordCount(); ++r)
+            fresh.Componentes.valueAt(r, sheet);
+        f.at["sheets"] = millis(t);
+        f.at["memorySheets"] = double(heapInUse() - before) / rows;
     }
-    const double plainMs = millis(t);
+    return f;
+}
 
-    t.restart();
-    dm.Componentes.open();
-    const double openMs = millis(t);
-
-    t.restart();
-    dm.Componentes.refresh();
-    const double refreshMs = millis(t);
-
-    t.restart();
-    dm.Componentes.insert();
-    const double insertMs = millis(t);
-    dm.Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Lactose de teste"));
-    dm.Componentes.post();   // writes and re-reads the whole set
-    const double cycleMs = millis(t);
-
-    t.restart();
-    dm.Componentes.next();   // the detail lists are re-read
-    const double scrollMs = millis(t);
-
-    std::printf("%6d rows: plain fetch %7.1f ms | first open %7.1f ms (x%.2f) | open %7.1f ms (x%.2f) | "
-                "refresh %7.1f ms | insert-post-apply-refresh %7.1f ms (insert %5.1f) | scroll %5.1f ms | "
-                "cache %5.0f bytes/row\n",
-                fetched, plainMs, coldOpenMs, coldOpenMs / plainMs, openMs, openMs / plainMs, refreshMs, cycleMs,
-                insertMs, scrollMs, double(heapAfter - heapBefore) / rows);
+QString cell(double v, const char *format = "%.1f")
+{
+    return v < 0 ? QStringLiteral("—") : QString::asprintf(format, v);
 }
 } // namespace
 
@@ -145,20 +327,65 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     usePrivateLockFolder();
+    std::vector<int> sizes;
+    for (const QString &a : app.arguments().mid(1))
+        sizes.push_back(a.toInt());
+    if (sizes.empty())
+        sizes = {1000, 10000, 50000};
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/inst/");
     createInstallation(folder);
     const FirebirdServer server(folder);
     server.start();
     const QString address = QStringLiteral("127.0.0.1/%1").arg(server.port());
+    std::vector<Figures> all;
     try {
-        for (int rows : {1000, 10000})
-            measure(folder, address, rows);
+        for (int rows : sizes)
+            all.push_back(measure(folder, address, rows));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         server.stop();
         return 1;
     }
     server.stop();
+
+    const struct {
+        const char *label;
+        const char *key;
+        const char *format;
+    } lines[] = {
+        {"start-up to the login panel (ms)", "startup", "%.0f"},
+        {"first open (ms)", "firstOpen", "%.1f"},
+        {"later open (ms)", "open", "%.1f"},
+        {"&nbsp;&nbsp;limit: plain fetch, Firebird interface (ms)", "plainOpen", "%.1f"},
+        {"&nbsp;&nbsp;limit: plain fetch, QIBASE (ms)", "qibaseOpen", "%.1f"},
+        {"&nbsp;&nbsp;limit: isql-fb (ms)", "isqlOpen", "%.1f"},
+        {"refresh, nothing changed (ms)", "refresh", "%.1f"},
+        {"&nbsp;&nbsp;limit: keys and versions, plain fetch (ms)", "plainRefresh", "%.1f"},
+        {"&nbsp;&nbsp;limit: keys and versions, isql-fb (ms)", "isqlRefresh", "%.1f"},
+        {"refresh, 10 rows changed elsewhere (ms)", "refreshChanged", "%.1f"},
+        {"post cycle: edit, post, apply, refresh (ms)", "postEdit", "%.1f"},
+        {"post cycle: insert, post, apply, refresh (ms)", "postInsert", "%.1f"},
+        {"scroll: next row, detail lists read (ms)", "scroll", "%.1f"},
+        {"name search by a prefix (ms)", "search", "%.1f"},
+        {"every technical sheet read once (ms)", "sheets", "%.0f"},
+        {"stored bytes per row, sheet included", "stored", "%.0f"},
+        {"stored bytes per row, without the sheet", "storedNoSheet", "%.0f"},
+        {"cache bytes per row after open", "memory", "%.0f"},
+        {"cache bytes per row, every sheet read", "memorySheets", "%.0f"},
+    };
+    QString header = QStringLiteral("| excipients |");
+    QString rule = QStringLiteral("|---|");
+    for (int rows : sizes) {
+        header += QStringLiteral(" %L1 |").arg(rows);
+        rule += QStringLiteral("---:|");
+    }
+    std::printf("%s\n%s\n", qPrintable(header), qPrintable(rule));
+    for (const auto &line : lines) {
+        QString row = QStringLiteral("| %1 |").arg(QString::fromUtf8(line.label));
+        for (const Figures &f : all)
+            row += QLatin1Char(' ') + cell(f.at.count(line.key) ? f.at.at(line.key) : -1, line.format) + QStringLiteral(" |");
+        std::printf("%s\n", qPrintable(row));
+    }
     return 0;
 }

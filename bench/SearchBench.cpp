@@ -10,7 +10,7 @@
 #include "data/DataModules.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 #include "register/SearchPanel.h"
 #include "widgets/BoundGrid.h"
 

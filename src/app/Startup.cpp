@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/RegisterWindow.h"
+#include "app/SystemEnd.h"
 #include "data/ClientLocation.h"
 #include "data/DataModules.h"
 #include "platform/InstallFolder.h"
@@ -8,7 +9,7 @@
 
 #include <QApplication>
 
-#include <optional>
+#include <memory>
 
 bool ReadSettings(Settings &settings)
 {
@@ -27,15 +28,15 @@ int runProgram()
 {
     // The window comes first and must not touch the database; each module
     // then attaches its own connection, and the first failure ends the
-    // program before anything is shown. The modules are destroyed last:
-    // the window's bound controls let go of their sets as they go.
-    std::optional<TDM> dm;
-    std::optional<TDM2> dm2;
+    // program before anything is shown. The modules outlive the window, whose
+    // controls let go of their record sets when it is destroyed.
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDM2> dm2;
     TFormCadCaps window;
     if (!window.FormCreate())
         return 0;
-    dm.emplace(window.settings.programFolder);
-    dm2.emplace(window.settings.programFolder);
+    dm = std::make_unique<TDM>(window.settings.programFolder);
+    dm2 = std::make_unique<TDM2>(window.settings.programFolder);
     try {
         dm->DataModuleCreate(window.settings.serverAddress);
         dm2->DataModuleCreate(window.settings.serverAddress);
@@ -44,6 +45,7 @@ int runProgram()
         return 0;
     }
     window.attachModules(*dm, *dm2);
+    endWithTheSystem(window, dm->sqlcon1.clientLibrary());
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "app/WorkstationClaim.h"
 
 #include "data/DataModules.h"
-#include "data/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
 
@@ -50,14 +49,9 @@ QString ClaimWorkstation(TDM &dm, ClaimScreen &screen, const QString &currentUse
 
     RecordSet &stations = dm.Estacoes;
     stations.close();
-    // The server's upper() also raises accented letters, the program's does
-    // not: the query gathers the candidates and the program's own
-    // comparison picks the station, so "José" finds the station of "José".
-    stations.setCommandText(
-        QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM,"
-                       " CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5,"
-                       " ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = upper(")
-        + sqlQuoted(upperAscii(currentUser)) + QStringLiteral(")"));
+    // The query gathers the candidates by the server's upper(); the
+    // program's own comparison picks the station, so "José" finds "José".
+    stations.setFilterValue(upperAscii(currentUser));
     stations.open();
     bool found = false;
     while (!found && !stations.eof()) {

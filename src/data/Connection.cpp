@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
+#include "data/FirebirdSession.h"
 #include "platform/Win1252.h"
 
 #include <QAtomicInteger>
@@ -58,6 +59,7 @@ Connection::Connection(const QString &connectionName, const QString &database)
 
 Connection::~Connection()
 {
+    m_firebird.reset();
     if (QSqlDatabase::contains(m_qtName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
@@ -87,13 +89,26 @@ void Connection::setParam(const QString &name, const QString &value)
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+    return !m_lost && QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
 }
 
 void Connection::open()
 {
     if (isOpen())
         return;
+    if (m_lost) {
+        // The driver keeps the dead attachment's transaction: a fresh driver
+        // instance under a new name starts clean.
+        if (QSqlDatabase::contains(m_qtName)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(m_qtName);
+        }
+        m_qtName = QStringLiteral("%1#%2").arg(m_name).arg(connectionCounter.fetchAndAddRelaxed(1));
+        m_lost = false;
+    }
     if (!QSqlDatabase::contains(m_qtName)) {
         loadClientLibrary(m_clientLibrary);
         QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
@@ -113,8 +128,41 @@ void Connection::open()
 
 void Connection::close()
 {
+    if (m_firebird)
+        m_firebird->detach();
     if (QSqlDatabase::contains(m_qtName))
         QSqlDatabase::database(m_qtName, false).close();
+}
+
+void Connection::dropAttachments()
+{
+    if (m_firebird)
+        m_firebird->detach();
+    m_lost = true;
+}
+
+FirebirdSession &Connection::firebird()
+{
+    if (!m_firebird)
+        m_firebird = std::make_unique<FirebirdSession>(FirebirdSession::Params{
+            param(QStringLiteral("Database")), param(QStringLiteral("User_Name")), param(QStringLiteral("Password")),
+            param(QStringLiteral("RoleName")), m_clientLibrary, [this] { m_lost = true; }});
+    return *m_firebird;
+}
+
+DbError Connection::failure(const QSqlError &error)
+{
+    DbError converted = DbError::fromSql(error);
+    // The driver does not always say that the server is gone: ask the server.
+    if (converted.kind() != QLatin1String("ConnectionError")) {
+        const QString why = firebird().unreachable();
+        if (!why.isEmpty())
+            converted = DbError(QStringLiteral("ConnectionError"),
+                                converted.serverText().isEmpty() ? why : converted.serverText(), converted.sqlCode());
+    }
+    if (converted.kind() == QLatin1String("ConnectionError"))
+        dropAttachments();
+    return converted;
 }
 
 QSqlDatabase Connection::database()
@@ -130,12 +178,12 @@ QSqlQuery Connection::run(const QString &sql, const QVariantList &values)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(v);
     // QIBASE reports a failed commit through lastError while exec() says true.
     if (!query.exec() || query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
+        throw failure(query.lastError());
     return query;
 }
 

@@ -8,6 +8,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
+class DbError;
+class FirebirdSession;
+class QSqlError;
+
 class Connection {
 public:
     // connectionName is the suite's name for the connection ("TelvDados",
@@ -44,6 +50,15 @@ public:
     // The attached Qt database (opens it first when needed).
     QSqlDatabase database();
 
+    // The same database through the client library's own interface, where
+    // the record sets read (attached on first use).
+    FirebirdSession &firebird();
+
+    // The error a failure of the Qt driver stands for. A lost connection
+    // lets both attachments go, so that the next use attaches again.
+    DbError failure(const QSqlError &error);
+    void dropAttachments();
+
 private:
     // Prepares, binds and runs one statement; throws DbError.
     QSqlQuery run(const QString &sql, const QVariantList &values);
@@ -52,6 +67,8 @@ private:
     QString m_qtName;   // unique per object: several connections share one suite name
     QList<QPair<QString, QString>> m_params;
     QString m_clientLibrary;
+    std::unique_ptr<FirebirdSession> m_firebird;
+    bool m_lost = false;   // the attachment died: a new one at the next use
 };
 
 // Refuses, with DbError, a text the Windows-1252 columns could not hold:

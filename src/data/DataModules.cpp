@@ -1,7 +1,6 @@
 #include "data/DataModules.h"
 
 #include "data/ClientLocation.h"
-#include "data/SqlText.h"
 
 namespace LoadSql {
 const char *const Componentes =
@@ -24,9 +23,7 @@ const char *const Estacoes =
     "from ESTACOES order by ESTACAO";
 QString Ensaios(const QString &componentCode)
 {
-    return QStringLiteral("select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A,"
-                          " ESPECIFICACOES B WHERE (A.CODIGOCOMP = ")
-         + sqlQuoted(componentCode) + QStringLiteral(") AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO");
+    return SetDefinitions::ensaios().sqlFor(componentCode);
 }
 const char *const Tutorial = "select ASSUNTO, PAGINA, TEXTO from TUTORIAL";
 const char *const DCB =
@@ -37,29 +34,24 @@ const char *const DCB =
 namespace {
 const QString designDatabase = QStringLiteral("c:\\telvorim\\Dados\\Telvorim.bd");
 
-QString sql(const char *text) { return QString::fromUtf8(text); }
-QStringList columns(const char *list) { return QString::fromLatin1(list).split(QLatin1Char(',')); }
 } // namespace
 
 TDM::TDM(const QString &installFolder)
     : sqlcon1(QStringLiteral("TelvDados"), designDatabase),
       SQLConnection1(QStringLiteral("IBConnection"), installFolder + QLatin1String(ManualDatabaseFileName)),
-      Componentes(QStringLiteral("Componentes"), sqlcon1, sql(LoadSql::Componentes), {QStringLiteral("CODIGO")}),
-      CompNome(QStringLiteral("CompNome"), sqlcon1, sql(LoadSql::CompNome), {QStringLiteral("CODIGO")}),
-      Sinonimos(QStringLiteral("Sinonimos"), sqlcon1, sql(LoadSql::Sinonimos), {QStringLiteral("APELIDO")}),
-      SinoNome(QStringLiteral("SinoNome"), sqlcon1, sql(LoadSql::Sinonimos), {QStringLiteral("APELIDO")}),
-      Incompat(QStringLiteral("Incompat"), sqlcon1, sql(LoadSql::Incompat), columns("SUBSTANCIA,CODIGO")),
-      ItensAss(QStringLiteral("ItensAss"), sqlcon1, sql(LoadSql::ItensAss), columns("SUBSTANCIA,CODIGOCOMP")),
-      Unidades(QStringLiteral("Unidades"), sqlcon1, QStringLiteral("select UNIDADE from UNIDADES order by UNIDADE")),
-      CorCap(QStringLiteral("CorCap"), sqlcon1, QStringLiteral("select COR from CORCAP order by COR")),
-      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), sqlcon1, QString()),
-      Usuarios(QStringLiteral("Usuarios"), sqlcon1,
-               QStringLiteral("select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL,"
-                              " DEFVIDEOZOR from USUARIOS order by USUARIO"),
-               {QStringLiteral("USUARIO")}),
-      Estacoes(QStringLiteral("Estacoes"), sqlcon1, sql(LoadSql::Estacoes), {QStringLiteral("ESTACAO")}),
-      Ensaios(QStringLiteral("Ensaios"), sqlcon1, LoadSql::Ensaios(QStringLiteral("000005"))),
-      Tutorial(QStringLiteral("Tutorial"), SQLConnection1, sql(LoadSql::Tutorial), columns("ASSUNTO,PAGINA")),
+      Componentes(QStringLiteral("Componentes"), sqlcon1, SetDefinitions::componentes()),
+      CompNome(QStringLiteral("CompNome"), sqlcon1, SetDefinitions::compNome()),
+      Sinonimos(QStringLiteral("Sinonimos"), sqlcon1, SetDefinitions::sinonimos()),
+      SinoNome(QStringLiteral("SinoNome"), sqlcon1, SetDefinitions::sinonimos()),
+      Incompat(QStringLiteral("Incompat"), sqlcon1, SetDefinitions::incompat()),
+      ItensAss(QStringLiteral("ItensAss"), sqlcon1, SetDefinitions::itensAss()),
+      Unidades(QStringLiteral("Unidades"), sqlcon1, SetDefinitions::unidades()),
+      CorCap(QStringLiteral("CorCap"), sqlcon1, SetDefinitions::corCap()),
+      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), sqlcon1, SetDefinitions::scratch()),
+      Usuarios(QStringLiteral("Usuarios"), sqlcon1, SetDefinitions::usuarios()),
+      Estacoes(QStringLiteral("Estacoes"), sqlcon1, SetDefinitions::estacoes()),
+      Ensaios(QStringLiteral("Ensaios"), sqlcon1, SetDefinitions::ensaios()),
+      Tutorial(QStringLiteral("Tutorial"), SQLConnection1, SetDefinitions::tutorial()),
       SQLQuery1(sqlcon1),
       SQLQueryTutorial(SQLConnection1),
       DS_Componentes(QStringLiteral("DS_Componentes"), Componentes),
@@ -76,20 +68,6 @@ TDM::TDM(const QString &installFolder)
       DS_Tutorial(QStringLiteral("DS_Tutorial"), Tutorial),
       m_installFolder(installFolder)
 {
-    Componentes.setRequired({QStringLiteral("CODIGO")});
-    Componentes.setLazyBlob(QStringLiteral("FICHATECNICA"));
-    Componentes.setFieldSize(QStringLiteral("UNID"), 4);
-    Componentes.setDisplayFormat(columns("CUSTOUNITUS,CUSTOUNITR,QDEESTOQUE,ESTOQUECRITICO,ESTOQUEMAXIMO"),
-                                 QStringLiteral("#,##0.0000"));
-    CompNome.setRequired({QStringLiteral("CODIGO")});
-    Sinonimos.setRequired({QStringLiteral("APELIDO")});
-    SinoNome.setRequired({QStringLiteral("APELIDO")});
-    Incompat.setRequired(columns("SUBSTANCIA,CODIGO"));
-    ItensAss.setRequired(columns("SUBSTANCIA,CODIGOCOMP"));
-    Unidades.setRequired({QStringLiteral("UNIDADE")});
-    Usuarios.setRequired({QStringLiteral("USUARIO")});
-    Estacoes.setRequired({QStringLiteral("ESTACAO")});
-    Tutorial.setRequired({QStringLiteral("PAGINA")});
 }
 
 void TDM::DataModuleCreate(const QString &serverAddress)
@@ -99,28 +77,17 @@ void TDM::DataModuleCreate(const QString &serverAddress)
 
 TDM2::TDM2(const QString &installFolder)
     : SQLConnection1(QStringLiteral("TelvDados"), designDatabase),
-      DCB(QStringLiteral("DCB"), SQLConnection1, sql(LoadSql::DCB), {QStringLiteral("DCB")}),
-      CotDolar(QStringLiteral("CotDolar"), SQLConnection1, QStringLiteral("select COTDOLAR from COTDOLAR")),
-      Forneced(QStringLiteral("Forneced"), SQLConnection1,
-               QStringLiteral("select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL,"
-                              " FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA"),
-               {QStringLiteral("CODIGO")}),
-      Fabric(QStringLiteral("Fabric"), SQLConnection1,
-             QStringLiteral("select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL,"
-                            " FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO from FABRIC order by NOMEFANTASIA"),
-             {QStringLiteral("CODIGO")}),
-      Listas(QStringLiteral("Listas"), SQLConnection1,
-             QStringLiteral("select LISTA, REGULAMENTACAO from LISTAS order by LISTA"), {QStringLiteral("LISTA")}),
+      DCB(QStringLiteral("DCB"), SQLConnection1, SetDefinitions::dcb()),
+      CotDolar(QStringLiteral("CotDolar"), SQLConnection1, SetDefinitions::cotDolar()),
+      Forneced(QStringLiteral("Forneced"), SQLConnection1, SetDefinitions::forneced()),
+      Fabric(QStringLiteral("Fabric"), SQLConnection1, SetDefinitions::fabric()),
+      Listas(QStringLiteral("Listas"), SQLConnection1, SetDefinitions::listas()),
       DS_DCB(QStringLiteral("DS_DCB"), DCB),
       DS_CotDolar(QStringLiteral("DS_CotDolar"), CotDolar),
       DS_Fornec(QStringLiteral("DS_Fornec"), Forneced),
       DS_Fabric(QStringLiteral("DS_Fabric"), Fabric),
       m_installFolder(installFolder)
 {
-    DCB.setRequired({QStringLiteral("DCB")});
-    Forneced.setRequired({QStringLiteral("CODIGO")});
-    Fabric.setRequired({QStringLiteral("CODIGO")});
-    Listas.setRequired({QStringLiteral("LISTA")});
 }
 
 void TDM2::DataModuleCreate(const QString &serverAddress)

@@ -17,6 +17,9 @@ DbError DbError::fromSql(const QSqlError &error)
     case QSqlError::TransactionError: kind = QStringLiteral("TransactionError"); break;
     default: kind = QStringLiteral("DatabaseError"); break;
     }
+    // -902: the connection to the server is gone (network, shutdown).
+    if (error.nativeErrorCode() == QLatin1String("-902"))
+        kind = QStringLiteral("ConnectionError");
     // The server's own lines when there are any; the driver's words otherwise.
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())

@@ -1,9 +1,10 @@
 #include "data/RecordRules.h"
 
 #include "data/DataModules.h"
+#include "data/DbError.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 
 namespace {
 QString code(TDM &dm)
@@ -14,19 +15,12 @@ QString code(TDM &dm)
 // The detail lists always hold the rows of the current excipient only.
 void reloadDetails(TDM &dm)
 {
-    const QString quoted = sqlQuoted(code(dm));
-    dm.Incompat.close();
-    dm.Incompat.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = ")
-                               + quoted);
-    dm.Incompat.open();
-    dm.ItensAss.close();
-    dm.ItensAss.setCommandText(QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE,"
-                                              " CODIGODOITEMASS from ITENSASS where CODIGOCOMP = ")
-                               + quoted);
-    dm.ItensAss.open();
-    dm.Sinonimos.close();
-    dm.Sinonimos.setCommandText(QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ") + quoted);
-    dm.Sinonimos.open();
+    const QString current = code(dm);
+    for (RecordSet *detail : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos}) {
+        detail->close();
+        detail->setFilterValue(current);
+        detail->open();
+    }
 }
 
 // "Não foi possível gravar a alteração do excipiente "Talco" (código 000002): ..."
@@ -63,7 +57,19 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
 // pending behind the next post.
 void applyAsking(RecordSet &set, int maxErrors)
 {
-    while (set.applyUpdates(maxErrors) > 0) {
+    for (;;) {
+        int refused = 0;
+        try {
+            refused = set.applyUpdates(maxErrors);
+        } catch (const DbError &error) {
+            // Nothing of the apply was committed; the changes stay pending.
+            if (error.kind() != QLatin1String("ConnectionError"))
+                throw;
+            messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
+            throw SilentAbort();
+        }
+        if (refused == 0)
+            return;
         QStringList lines;
         for (const RecordSet::Rejection &rejection : set.rejections())
             lines << rejectionMessage(set, rejection);
@@ -215,16 +221,12 @@ void installDetailRules(TDM &dm)
 {
     const struct {
         RecordSet *set;
-        const char *link;
         const char *name;   // the column that names a row to the operator
-    } details[] = {{&dm.Sinonimos, "CODIGO", "APELIDO"},
-                   {&dm.ItensAss, "CODIGOCOMP", "SUBSTANCIA"},
-                   {&dm.Incompat, "CODIGO", "SUBSTANCIA"}};
+    } details[] = {{&dm.Sinonimos, "APELIDO"}, {&dm.ItensAss, "SUBSTANCIA"}, {&dm.Incompat, "SUBSTANCIA"}};
     for (const auto &d : details) {
         RecordSet *set = d.set;
-        const QString link = QLatin1String(d.link);
         const QString name = QLatin1String(d.name);
-        set->hooks.afterInsert = [&dm, set, link] { set->fieldByName(link).setAsString(code(dm)); };
+        set->hooks.afterInsert = [&dm, set] { set->fieldByName(set->definition().link).setAsString(code(dm)); };
         set->hooks.afterPost = [set, name] {
             if (set->applyUpdates(0) > 0)
                 dropRefused(*set, name);

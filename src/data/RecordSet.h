@@ -1,11 +1,18 @@
 #pragma once
 // A cached, client-side set of rows fed by one SQL query, edited locally and
-// written back to the table of its FROM clause on request. Every screen reads
-// and writes through it; it knows nothing of widgets.
-#include <QDateTime>
+// written back to its table on request. Every screen reads and writes
+// through it; it knows nothing of widgets. It keeps the cursor, the states,
+// the events and the change log; its rows come from a row source and its
+// changes go out through a change writer.
+#include "data/ChangeWriter.h"
+#include "data/DirectQuery.h"
+#include "data/FieldValue.h"
+#include "data/RowSource.h"
+#include "data/SetDefinition.h"
+#include "platform/SilentAbort.h"
+
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,40 +20,12 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class Connection;
 class RecordSet;
 
-// A failure of a record-set operation with a message of its own
-// ("Field 'CODIGO' must have a value", ...).
-class RecordSetError : public std::runtime_error {
-public:
-    explicit RecordSetError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-private:
-    QString m_message;
-};
-
-// Stops an operation on purpose; the general error report shows nothing for it.
-class SilentAbort : public std::exception {
-public:
-    const char *what() const noexcept override { return "operation aborted"; }
-};
-
 enum class DataSetState { Closed, Browse, Edit, Insert };
-
-enum class FieldType { Text, Decimal, Float, Integer, Timestamp, Date, Blob };
-
-struct FieldDef {
-    QString name;
-    FieldType type = FieldType::Text;
-    int size = 0;                 // characters of a text column
-    int scale = 0;                // decimals of a decimal column
-    bool required = false;
-    QString displayFormat;        // "#,##0.0000" or empty
-};
 
 // One column of the current row. Reads give the empty text for a missing value.
 class Field {
@@ -97,28 +76,25 @@ struct RecordSetHooks {
 
 class RecordSet {
 public:
-    // keyColumns: the write-back key (empty: all columns identify a row).
-    RecordSet(QString name, Connection &connection, QString commandText, QStringList keyColumns = {});
+    // A set over a database connection, reading and writing through it.
+    RecordSet(QString name, Connection &connection, SetDefinition definition);
+    // A set over any row source and change writer (an in-memory one in tests).
+    RecordSet(QString name, std::shared_ptr<RowSource> source, std::shared_ptr<ChangeWriter> writer,
+              SetDefinition definition);
     ~RecordSet();
     RecordSet(const RecordSet &) = delete;
     RecordSet &operator=(const RecordSet &) = delete;
 
     const QString &name() const { return m_name; }
     Connection &connection() const { return *m_connection; }
+    const SetDefinition &definition() const { return m_definition; }
     RecordSetHooks hooks;
-
-    // Declared properties of columns, applied at every open (the database
-    // may be wider or allow NULLs that the set does not).
-    void setRequired(const QStringList &columns);
-    void setFieldSize(const QString &column, int size);
-    void setDisplayFormat(const QStringList &columns, const QString &format);
-    // Reads this blob column only for rows whose record version changed
-    // since the last read (needs a write-back key); the rest comes from a
-    // cache. Opening and refreshing then cost what the other columns cost.
-    void setLazyBlob(const QString &column) { m_lazyBlob = column; }
 
     const QString &commandText() const { return m_commandText; }
     void setCommandText(const QString &sql);   // only while closed
+    // The definition's filtered SQL for one value (a detail set's master
+    // code, the workstations' user), the value quoted as a literal.
+    void setFilterValue(const QString &value);   // only while closed
 
     DataSetState state() const { return m_state; }
     bool active() const { return m_state != DataSetState::Closed; }
@@ -153,18 +129,8 @@ public:
     void checkBrowseMode();         // ends an edit: post when changed, cancel otherwise
 
     int applyUpdates(int maxErrors);
-    // A row the database refused at the last apply, and why.
-    struct Rejection {
-        enum Action { Insert, Update, Delete } action;
-        enum Cause {
-            Missing,     // an update or delete found no row: removed (or re-keyed) elsewhere
-            Conflict,    // another transaction changed or locks the row
-            Duplicate,   // its key is taken
-            Refused,     // anything else the database (or the text check) said
-        } cause;
-        QVector<QVariant> values;   // the row as it was to be written (as fetched, for a delete)
-        QString serverText;
-    };
+    using Rejection = ::Rejection;
+    // The rows the database refused at the last apply, and why.
     const QList<Rejection> &rejections() const { return m_rejections; }
     // Drops every pending change: modified rows as fetched, deleted rows back
     // where they stood, inserted rows gone.
@@ -177,55 +143,57 @@ public:
     bool locate(const QString &column, const QVariant &value);
 
     int fieldCount() const { return int(m_fields.size()); }
-    const FieldDef &fieldDef(int index) const { return m_fields.at(index); }
+    const FieldDef &fieldDef(int index) const { return m_fields.at(size_t(index)); }
     int fieldIndex(const QString &name) const;   // -1 when missing; without regard to case
     Field fieldByName(const QString &name);      // throws when missing
     Field field(int index) { return Field(*this, index); }
-    QStringList orderKey() const;                // columns of the ORDER BY (" DESC" marks kept)
-    QString tableName() const;                   // the write-back table
+    QStringList orderKey() const { return m_definition.order; }   // " DESC" marks kept
+    QString tableName() const { return m_definition.table; }      // the write-back table
 
     void addLink(DataLink *link);
     void removeLink(DataLink *link);
 
+    // Bytes the cached rows take on the heap, with what the source keeps.
+    qsizetype memoryUse() const;
+
 private:
     friend class Field;
     struct Row {
-        QVector<QVariant> values;
-        QVector<QVariant> original;   // as fetched: the WHERE of an update or delete
+        StoredRow values;
+        StoredRow original;   // as fetched: the WHERE of an update or delete
         enum Status { Unchanged, Inserted, Modified } status = Unchanged;
-        int position = 0;             // where a deleted row stood
+        int position = 0;     // where a deleted row stood
     };
 
     void requireActive() const;
     void requireRows() const;
-    const QVector<QVariant> &currentValues() const;
+    ReadRequest request() const;
+    QVariant stored(const StoredRow &row, int field) const;
     QVariant cell(int field) const;
+    bool cellIsNull(int field) const;
     void setCell(int field, const QVariant &value);
     void moveTo(int row);
     void scrolled();
     void startInsert(int position);
+    void startBuffer(const StoredRow &base);
+    StoredRow bufferRow() const;
     void backToBrowse();
-    void fetch();
-    void fillLazyBlobs(std::vector<Row> &rows, const QVector<qint64> &versions);
+    void takeRows(ReadResult result);
     void notifyRecord();
     void notifyState();
     void notifyField(int field);
-    bool matches(const Row &row, const QVariantList &values, const QVector<int> &columns) const;
     QVector<int> orderColumns(int count) const;
     int compareKey(const Row &row, const QVariantList &values, const QVector<int> &columns) const;
 
     QString m_name;
-    Connection *m_connection;
+    Connection *m_connection = nullptr;
+    std::shared_ptr<RowSource> m_source;
+    std::shared_ptr<ChangeWriter> m_writer;
+    SetDefinition m_definition;
     QString m_commandText;
-    QStringList m_keyColumns;
-    QStringList m_required;
-    QList<QPair<QString, int>> m_sizes;
-    QList<QPair<QStringList, QString>> m_formats;
-    QString m_lazyBlob;
-    QHash<QString, QString> m_blobCache;   // key + record version -> text
+    QString m_tail;                      // the definition's tail in effect; empty for other SQL
 
     std::vector<FieldDef> m_fields;
-    QString m_fieldsFor;                 // the SQL the field definitions came from
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;          // pending deletions
     QList<Rejection> m_rejections;       // of the last apply
@@ -234,36 +202,12 @@ private:
     bool m_bof = true;
     DataSetState m_state = DataSetState::Closed;
 
-    QVector<QVariant> m_buffer;          // the row being edited or inserted
+    // The row being edited or inserted: as it was, and the cells changed since.
+    StoredRow m_bufferBase;
+    QHash<int, QVariant> m_bufferChanges;
     bool m_bufferModified = false;
 
     QList<DataLink *> m_links;
-};
-
-// A query opened directly, without cache or write-back: close it, give it
-// its SQL, open it and read its first row. The rows are read at open and the
-// statement finished at once, so no transaction stays open behind it.
-class DirectQuery {
-public:
-    explicit DirectQuery(Connection &connection) : m_connection(&connection) {}
-    void close();
-    void setSql(const QString &sql);
-    const QString &sql() const { return m_sql; }
-    void open();                          // throws DbError
-    bool active() const { return m_active; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int rowCount() const { return int(m_rows.size()); }
-    // Value of a column of the first row (null when there is no row).
-    QVariant value(const QString &column) const;
-    // The first row's column read as an integer; fails when it is no whole number.
-    int asInteger(const QString &column) const;
-
-private:
-    Connection *m_connection;
-    QString m_sql;
-    bool m_active = false;
-    QStringList m_columns;
-    QList<QVector<QVariant>> m_rows;
 };
 
 // What screen controls bind to: a named handle on one record set.

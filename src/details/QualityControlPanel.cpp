@@ -102,7 +102,7 @@ void QualityControlPanel::BitBtn6Click()
 {
     RecordSet &tests = m_dm.Ensaios;
     tests.close();
-    tests.setCommandText(LoadSql::Ensaios(m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString()));
+    tests.setFilterValue(m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString());
     tests.open();
     showPanel();
     m_main.SideButtonsOff();

@@ -4,7 +4,7 @@
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 #include "widgets/ChoiceListPanel.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "data/DataModules.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 #include "widgets/ChoiceListPanel.h"
 
 #include <QLabel>

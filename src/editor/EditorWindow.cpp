@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DataModules.h"
+#include "data/SetDefinition.h"
 #include "data/DbError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -32,14 +33,23 @@ QPushButton *button(const char *name, const QString &text, const QRect &geometry
     b->setGeometry(geometry);
     return b;
 }
+// The catalogue of specifications, by test name.
+SetDefinition catalogue()
+{
+    SetDefinition d;
+    d.table = QStringLiteral("ESPECIFICACOES");
+    d.key = {QStringLiteral("CODIGOESPEC")};
+    d.order = {QStringLiteral("ENSAIO")};
+    d.select = QStringLiteral("select CODIGOESPEC, ENSAIO, ESPECIFICACAO");
+    d.tail = QStringLiteral(" from ESPECIFICACOES order by ENSAIO");
+    return d;
+}
 } // namespace
 
 EditorWindow::EditorWindow(Connection &db, const QString &componentCode, QWidget *parent)
     : QWidget(parent),
-      Catalogo(QStringLiteral("Catalogo"), db,
-               QStringLiteral("select CODIGOESPEC, ENSAIO, ESPECIFICACAO from ESPECIFICACOES order by ENSAIO"),
-               {QStringLiteral("CODIGOESPEC")}),
-      Ensaios(QStringLiteral("Ensaios"), db, LoadSql::Ensaios(componentCode)),
+      Catalogo(QStringLiteral("Catalogo"), db, catalogue()),
+      Ensaios(QStringLiteral("Ensaios"), db, SetDefinitions::ensaios()),
       m_db(db), m_code(componentCode),
       m_catalogo(QStringLiteral("DS_Catalogo"), Catalogo), m_ensaios(QStringLiteral("DS_Ensaios"), Ensaios)
 {
@@ -114,6 +124,7 @@ bool EditorWindow::load()
     }
     LabelComponente->setText(QStringLiteral("Componente: %1 - %2").arg(m_code, name.toString()));
     Catalogo.open();
+    Ensaios.setFilterValue(m_code);
     Ensaios.open();
     setButtons();
     return true;

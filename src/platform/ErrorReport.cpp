@@ -1,7 +1,7 @@
 #include "platform/ErrorReport.h"
 
-#include "data/RecordSet.h"
 #include "platform/Messages.h"
+#include "platform/SilentAbort.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "register/MainPanel.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 #include "widgets/BoundGrid.h"
 
 #include <QApplication>

@@ -23,10 +23,11 @@ struct ProgramRun {
 // than its attaching and the rest of its start-up make.
 constexpr int excipientCount = 2000;
 
-// True once the program with process id pid holds its two attachments to the
-// main database and one of them has read the whole excipient set, which the
-// window does when it is first activated: the program is up with its window
-// open. Seen from the server's monitoring tables.
+// True once the program with process id pid holds the attachments of its two
+// modules to the main database (each module's connection may add one for
+// its record sets' reads) and one of them has read the whole excipient set,
+// which the window does when it is first activated: the program is up with
+// its window open. Seen from the server's monitoring tables.
 bool programIsUp(Connection &db, qint64 pid)
 {
     QSqlQuery query(db.database());
@@ -36,7 +37,7 @@ bool programIsUp(Connection &db, qint64 pid)
     query.addBindValue(pid);
     if (!query.exec() || !query.next())
         return false;
-    return query.value(0).toInt() == 2 && query.value(1).toLongLong() >= excipientCount;
+    return query.value(0).toInt() >= 2 && query.value(1).toLongLong() >= excipientCount;
 }
 
 // Runs the program. With `watch`, waits until the program is up (see

@@ -2,47 +2,24 @@
 // refresh, searches.
 #include "data/DbError.h"
 #include "data/RecordSet.h"
+#include "data/EventCases.h"
 #include "support/DataFixture.h"
 
 #include <QVariant>
 #include <functional>
 
 namespace {
-// A set over UNIDADES (no key: all columns identify a row) whose hooks
-// record their names.
-struct RecordedSet {
-    explicit RecordedSet(Connection &connection)
-        : set(QStringLiteral("Units"), connection, QStringLiteral("select UNIDADE from UNIDADES order by UNIDADE"))
-    {
-        set.setRequired({QStringLiteral("UNIDADE")});
-        auto record = [this](const char *name) { return [this, name] { log << QLatin1String(name); }; };
-        set.hooks.beforeInsert = record("BeforeInsert");
-        set.hooks.afterInsert = record("AfterInsert");
-        set.hooks.beforeEdit = record("BeforeEdit");
-        set.hooks.beforePost = record("BeforePost");
-        set.hooks.afterPost = record("AfterPost");
-        set.hooks.afterCancel = record("AfterCancel");
-        set.hooks.beforeDelete = record("BeforeDelete");
-        set.hooks.afterDelete = record("AfterDelete");
-        set.hooks.afterScroll = record("AfterScroll");
-        set.hooks.beforeClose = record("BeforeClose");
-        set.hooks.onPostError = [this](const std::exception &) { log << QStringLiteral("OnPostError"); };
-    }
-    Field unit() { return set.fieldByName(QStringLiteral("unidade")); }
-    RecordSet set;
-    QStringList log;
-};
-
-struct EventCase {
-    const char *name;
-    bool withRows;
-    std::function<void(RecordedSet &)> before;     // not recorded
-    std::function<void(RecordedSet &)> operation;  // recorded
-    QStringList hooks;
-    DataSetState stateAfter;
-};
-
-void PrintTo(const EventCase &c, std::ostream *os) { *os << c.name; }
+SetDefinition declared(const char *table, const char *select, const char *tail, QStringList key = {},
+                       QStringList order = {})
+{
+    SetDefinition d;
+    d.table = QLatin1String(table);
+    d.select = QLatin1String(select);
+    d.tail = QLatin1String(tail);
+    d.key = std::move(key);
+    d.order = std::move(order);
+    return d;
+}
 
 class EventOrder : public DataFixture, public ::testing::WithParamInterface<EventCase> {};
 
@@ -52,72 +29,18 @@ TEST_P(EventOrder, HooksRunInTheirOrder)
     if (c.withRows)
         for (const char *u : {"g", "kg", "mg"})
             exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
-    RecordedSet r(dm->sqlcon1);
-    r.set.open();
-    if (c.before)
-        c.before(r);
-    r.log.clear();
-    try {
-        c.operation(r);
-    } catch (const std::exception &error) {
-        r.log << QStringLiteral("fails: ") + QString::fromUtf8(error.what());
-    }
-    EXPECT_EQ(r.log, c.hooks);
-    EXPECT_EQ(r.set.state(), c.stateAfter);
+    RecordSet units(QStringLiteral("Units"), dm->sqlcon1, SetDefinitions::unidades());
+    checkEventCase(c, units);
 }
 
-auto editChanged = [](RecordedSet &r) { r.set.edit(); r.unit().setAsString(QStringLiteral("t")); };
-auto throwing = [](RecordedSet &r) { r.set.hooks.beforeInsert = [] { throw RecordSetError(QStringLiteral("stop")); }; };
-
-INSTANTIATE_TEST_SUITE_P(
-    Operations, EventOrder,
-    ::testing::Values(
-        EventCase{"open with rows", true, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
-                  {"AfterScroll"}, DataSetState::Browse},
-        EventCase{"open empty", false, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
-                  {}, DataSetState::Browse},
-        EventCase{"insert", true, nullptr, [](RecordedSet &r) { r.set.insert(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"append", true, nullptr, [](RecordedSet &r) { r.set.append(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"edit", true, nullptr, [](RecordedSet &r) { r.set.edit(); }, {"BeforeEdit"}, DataSetState::Edit},
-        EventCase{"edit on an empty set inserts", false, nullptr, [](RecordedSet &r) { r.set.edit(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"edit while editing does nothing", true, [](RecordedSet &r) { r.set.edit(); },
-                  [](RecordedSet &r) { r.set.edit(); }, {}, DataSetState::Edit},
-        EventCase{"post", true, editChanged, [](RecordedSet &r) { r.set.post(); }, {"BeforePost", "AfterPost"},
-                  DataSetState::Browse},
-        EventCase{"post in browse does nothing", true, nullptr, [](RecordedSet &r) { r.set.post(); }, {},
-                  DataSetState::Browse},
-        EventCase{"post without a required value", true, [](RecordedSet &r) { r.set.insert(); },
-                  [](RecordedSet &r) { r.set.post(); },
-                  {"BeforePost", "OnPostError", "fails: Field 'UNIDADE' must have a value"}, DataSetState::Insert},
-        EventCase{"cancel an edit", true, editChanged, [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel"},
-                  DataSetState::Browse},
-        EventCase{"cancel an insert", true, [](RecordedSet &r) { r.set.insert(); },
-                  [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete", true, nullptr, [](RecordedSet &r) { r.set.remove(); },
-                  {"BeforeDelete", "AfterDelete", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete while inserting cancels", true, [](RecordedSet &r) { r.set.insert(); },
-                  [](RecordedSet &r) { r.set.remove(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete on an empty set", false, nullptr, [](RecordedSet &r) { r.set.remove(); },
-                  {"fails: Cannot perform this operation on an empty dataset"}, DataSetState::Browse},
-        EventCase{"next posts a changed edit", true, editChanged, [](RecordedSet &r) { r.set.next(); },
-                  {"BeforePost", "AfterPost", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"next cancels an unchanged edit", true, [](RecordedSet &r) { r.set.edit(); },
-                  [](RecordedSet &r) { r.set.next(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"insert ends a changed edit first", true, editChanged, [](RecordedSet &r) { r.set.insert(); },
-                  {"BeforePost", "AfterPost", "BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"a hook that fails stops the operation", true, throwing, [](RecordedSet &r) { r.set.insert(); },
-                  {"fails: stop"}, DataSetState::Browse},
-        EventCase{"close", true, editChanged, [](RecordedSet &r) { r.set.close(); }, {"BeforeClose"},
-                  DataSetState::Closed}));
+INSTANTIATE_TEST_SUITE_P(Operations, EventOrder, ::testing::ValuesIn(eventCases()));
 
 TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
 {
     for (const char *u : {"g", "kg", "mg"})
         exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
-    RecordedSet r(dm->sqlcon1);
+    RecordSet units(QStringLiteral("Units"), dm->sqlcon1, SetDefinitions::unidades());
+    RecordedSet r(units);
     r.set.open();
     EXPECT_EQ(r.set.recordCount(), 3);
     EXPECT_FALSE(r.set.eof());
@@ -142,7 +65,8 @@ TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
 struct DcbSet {
     explicit DcbSet(Connection &connection)
         : set(QStringLiteral("DCB"), connection,
-              QStringLiteral("select DCB, DESCRICAO, DOSEMIN from DCB order by DESCRICAO"), {QStringLiteral("DCB")}) {}
+              declared("DCB", "select DCB, DESCRICAO, DOSEMIN", " from DCB order by DESCRICAO", {QStringLiteral("DCB")},
+                       {QStringLiteral("DESCRICAO")})) {}
     void add(const QString &code, const QString &name)
     {
         set.append();
@@ -234,7 +158,9 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
     d.set.findNearest({QStringLiteral("Zinco")});
     EXPECT_EQ(d.set.recNo(), 3);
 
-    RecordSet descending(QStringLiteral("d"), dm->sqlcon1, QStringLiteral("select DCB, DESCRICAO from DCB order by DESCRICAO desc"));
+    RecordSet descending(QStringLiteral("d"), dm->sqlcon1,
+                         declared("DCB", "select DCB, DESCRICAO", " from DCB order by DESCRICAO desc", {},
+                                  {QStringLiteral("DESCRICAO DESC")}));
     descending.open();
     EXPECT_EQ(descending.orderKey(), QStringList{QStringLiteral("DESCRICAO DESC")});
     descending.findNearest({QStringLiteral("D")});
@@ -243,7 +169,7 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
 
 TEST_F(DataFixture, OpenFailureKeepsThePreviousState)
 {
-    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, QStringLiteral("select NADA from DCB"));
+    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, declared("DCB", "select NADA", " from DCB"));
     EXPECT_THROW(broken.open(), DbError);
     EXPECT_EQ(broken.state(), DataSetState::Closed);
 }

@@ -1,4 +1,5 @@
 // The set-up tool on real installations: folders, server, users, demo data.
+#include "Backup.h"
 #include "DemoData.h"
 #include "DemoLoader.h"
 #include "FirebirdServer.h"
@@ -9,6 +10,7 @@
 #include "app/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
+#include "platform/NameNormalisation.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,5 +194,36 @@ TEST(SetupTool, AWorkstationNamesTheServerAndKeepsItsManual)
     EXPECT_EQ(scalar(*openManualDatabase(folder),
                      QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'NAVEGADOR' and PAGINA = 1")).toString(),
               QStringLiteral("Escrita na farmácia"));
+}
+
+// A backup taken while the server runs brings the database back as it was,
+// into the running installation; a program reopened afterwards finds it.
+TEST(Backups, RestoreBringsBackWhatTheBackupHeld)
+{
+    TestInstallation installation;
+    const QString folder = installation.folder();
+    const QString file = folder + QStringLiteral("copia.fbk");
+    {
+        auto db = installation.connect();
+        db->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', 'Amido', 'EXC')"));
+    }
+    backupInstallation(folder, file);
+    ASSERT_TRUE(QFile::exists(file));
+
+    auto open = installation.connect();   // a program left open during the restore
+    open->executeDirect(QStringLiteral("update COMPONEN set COMPONENTE = 'Talco'"));
+    open->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Lactose', 'EXC')"));
+    restoreInstallation(folder, file);
+
+    auto reopened = installation.connect();
+    EXPECT_EQ(scalar(*reopened, QStringLiteral("select list(COMPONENTE) from COMPONEN")).toString(), QStringLiteral("Amido"));
+    EXPECT_TRUE(QFile::exists(FirebirdServer(folder).mainDatabaseFile() + QStringLiteral(".anterior")));
+    // A backup that is no backup changes nothing.
+    QFile junk(folder + QStringLiteral("lixo.fbk"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a backup");
+    junk.close();
+    EXPECT_THROW(restoreInstallation(folder, junk.fileName()), SetupError);
+    EXPECT_EQ(scalar(*installation.connect(), QStringLiteral("select count(*) from COMPONEN")).toInt(), 1);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The grid over the excipient set.
 #include "widgets/WidgetFixture.h"
 
+#include "platform/NameNormalisation.h"
 #include "widgets/BoundGrid.h"
 
 #include <QHeaderView>

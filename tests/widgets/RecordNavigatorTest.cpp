@@ -1,6 +1,7 @@
 // The navigator on the excipient set and its rules.
 #include "widgets/WidgetFixture.h"
 
+#include "platform/NameNormalisation.h"
 #include "widgets/BoundControls.h"
 #include "widgets/RecordNavigator.h"
 

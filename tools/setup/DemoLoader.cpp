@@ -6,7 +6,7 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 
 #include <QSet>
 #include <QSqlQuery>

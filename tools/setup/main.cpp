@@ -1,4 +1,5 @@
 // telvorim-setup: makes and serves installations of the excipient register.
+#include "Backup.h"
 #include "DemoLoader.h"
 #include "FirebirdServer.h"
 #include "Installation.h"
@@ -25,7 +26,9 @@ const char *usage =
     "  add-user FOLDER NAME PASSWORD [--register] [--financial]\n"
     "  add-station FOLDER CODE USER [DATABASE-NAME]\n"
     "  add-unit FOLDER UNIT...\n"
-    "  demo FOLDER                          load the demo data set into a new installation\n";
+    "  demo FOLDER                          load the demo data set into a new installation\n"
+    "  backup FOLDER FILE                   gbak backup of the main database (the server must run)\n"
+    "  restore FOLDER FILE                  main database made again from a gbak backup\n";
 
 void say(const QString &text)
 {
@@ -88,6 +91,12 @@ int run(const QStringList &args)
         for (const QString &unit : rest)
             addUnit(*db, unit);
         say(QStringLiteral("%1 unit(s) added.").arg(rest.size()));
+    } else if (command == QLatin1String("backup") && rest.size() == 1) {
+        backupInstallation(folder, rest.at(0));
+        say(QStringLiteral("Main database of %1 backed up to %2.").arg(folder, rest.at(0)));
+    } else if (command == QLatin1String("restore") && rest.size() == 1) {
+        restoreInstallation(folder, rest.at(0));
+        say(QStringLiteral("Main database of %1 restored from %2; reopen the programs that were open.").arg(folder, rest.at(0)));
     } else if (command == QLatin1String("demo")) {
         loadDemoData(folder);
         say(QStringLiteral("Demo data loaded into %1.").arg(folder));

@@ -1,4 +1,4 @@
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 
 namespace {
 

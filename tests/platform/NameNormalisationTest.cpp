@@ -1,4 +1,4 @@
-#include "register/NameNormalisation.h"
+#include "platform/NameNormalisation.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +51,18 @@ TEST(NormalizeName, Examples)
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(NormalizeName(text), expected);
+}
+
+// Found by fuzzing: the normal form is not a fixed point. A first letter (or
+// the letter after "vitamina ") that an accent kept small is capitalised by
+// the next pass, as the rule's steps say; every other letter stays.
+TEST(NormalizeName, ASecondPassCapitalisesWhatAnAccentKeptSmall)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {u"ÓXIDO DE ZINCO"_s, u"Oxido de zinco"_s},
+        {u"vitamina ácida"_s, u"Vitamina Acida"_s},
+        {u"Lactose"_s, u"Lactose"_s},
+    };
+    for (const auto &[text, twice] : cases)
+        EXPECT_EQ(NormalizeName(NormalizeName(text)), twice) << text.toStdString();
 }

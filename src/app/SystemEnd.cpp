@@ -1,0 +1,75 @@
+#include "app/SystemEnd.h"
+
+#include "data/FirebirdSession.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// Signal handlers and the client library's shutdown thread only write a
+// byte here; the window closes on the user-interface thread.
+int wakeUp[2] = {-1, -1};
+
+void askToEnd()
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
+}
+
+void onSignal(int)
+{
+    askToEnd();
+}
+
+void catchSignal(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+// Firebird's reason for a shutdown asked by a signal.
+constexpr int shutdownBySignal = -5;
+} // namespace
+
+void endWithTheSystem(QWidget &window, const QString &clientLibrary)
+{
+    if (wakeUp[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeUp) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &window);
+    QPointer<QWidget> target(&window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [target] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t read = ::read(wakeUp[0], bytes, sizeof bytes);
+        if (target)
+            target->close();
+    });
+    // The client library catches SIGINT and SIGTERM to detach every
+    // attachment and leave the program running on dead connections. Its
+    // shutdown thread loses a signal now and then when the machine is busy,
+    // so the program takes both signals itself (replacing the library's
+    // handlers, installed at the first attach). A shutdown the library
+    // starts all the same is vetoed, and the program ends its own way.
+    onClientShutdown(clientLibrary, [](int reason) {
+        if (reason != shutdownBySignal)
+            return true;   // the program is ending anyway: let the client go
+        askToEnd();
+        return false;
+    });
+    catchSignal(SIGTERM);
+    catchSignal(SIGINT);
+    catchSignal(SIGHUP);
+    // The desktop session ends: save as the window's close does.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &window, [target] {
+        if (target)
+            target->close();
+    });
+}

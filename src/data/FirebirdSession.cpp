@@ -1,0 +1,218 @@
+#include "data/FirebirdSession.h"
+
+#include "data/DbError.h"
+
+#include <firebird/Interface.h>
+
+#include <QFile>
+#include <QStringList>
+
+#include <dlfcn.h>
+#include <mutex>
+
+using namespace Firebird;
+
+namespace {
+using MasterEntry = IMaster *(*)();
+using SqlCodeEntry = ISC_LONG (*)(const ISC_STATUS *);
+using ShutdownEntry = ISC_STATUS (*)(ISC_STATUS *, FB_SHUTDOWN_CALLBACK, const int, void *);
+
+// The client library by its path (or the system's), loaded once per path.
+void *clientLibrary(const QString &path)
+{
+    const QByteArray name = path.isEmpty() ? QByteArray("libfbclient.so.2") : QFile::encodeName(path);
+    void *handle = dlopen(name.constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        const char *reason = dlerror();
+        throw DbError(QStringLiteral("ClientLibraryError"),
+                      QStringLiteral("Não foi possível carregar a biblioteca cliente %1: %2")
+                          .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(reason ? reason : "")));
+    }
+    return handle;
+}
+
+template <typename Entry>
+Entry entry(void *library, const char *name)
+{
+    void *symbol = dlsym(library, name);
+    if (!symbol)
+        throw DbError(QStringLiteral("ClientLibraryError"),
+                      QStringLiteral("A biblioteca cliente não tem %1.").arg(QLatin1String(name)));
+    return reinterpret_cast<Entry>(symbol);
+}
+
+bool lostConnection(const ISC_STATUS *status)
+{
+    for (const ISC_STATUS *p = status; p[0] != isc_arg_end; p += 2) {
+        if (p[0] != isc_arg_gds)
+            continue;
+        switch (p[1]) {
+        case isc_network_error:
+        case isc_net_connect_err:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_bad_db_handle:
+        case isc_unavailable:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Never destroyed: the client library calls back from its own clean-up,
+// which runs after the program's static objects are gone.
+std::mutex &shutdownLock = *new std::mutex;
+std::function<bool(int)> &shutdownHandler = *new std::function<bool(int)>;
+
+int shutdownCallback(const int reason, const int mask, void *)
+{
+    if (!(mask & fb_shut_confirmation))
+        return 0;
+    std::function<bool(int)> handler;
+    {
+        std::lock_guard<std::mutex> lock(shutdownLock);
+        handler = shutdownHandler;
+    }
+    // Non-zero vetoes the client's shutdown.
+    return handler && !handler(reason) ? 1 : 0;
+}
+} // namespace
+
+FirebirdSession::FirebirdSession(Params params) : m_params(std::move(params)) {}
+
+FirebirdSession::~FirebirdSession()
+{
+    detach();
+}
+
+IMaster *FirebirdSession::master()
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    return entry<MasterEntry>(clientLibrary(m_params.clientLibrary), "fb_get_master_interface")();
+}
+
+DbError FirebirdSession::error(const FbException &failure)
+{
+    IStatus *status = failure.getStatus();
+    const ISC_STATUS *vector = status->getErrors();
+    char text[2048] = {};
+    master()->getUtilInterface()->formatStatus(text, sizeof text - 1, status);
+    QString sqlCode;
+    try {
+        sqlCode = QString::number(entry<SqlCodeEntry>(clientLibrary(m_params.clientLibrary), "isc_sqlcode")(vector));
+    } catch (const DbError &) {
+    }
+    const bool lost = lostConnection(vector);
+    if (lost) {
+        detach();
+        if (m_params.lost)
+            m_params.lost();
+    }
+    // The server's lines, as QIBASE shows them: one per line.
+    const QString serverText = QString::fromLocal8Bit(text).trimmed();
+    return DbError(lost ? QStringLiteral("ConnectionError") : QStringLiteral("StatementError"), serverText, sqlCode);
+}
+
+IAttachment *FirebirdSession::attachment()
+{
+    if (m_attachment)
+        return m_attachment;
+    IMaster *m = master();
+    ThrowStatusWrapper status(m->getStatus());
+    try {
+        IXpbBuilder *dpb = m->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, m_params.user.toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_password, m_params.password.toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
+        if (!m_params.role.isEmpty())
+            dpb->insertString(&status, isc_dpb_sql_role_name, m_params.role.toUtf8().constData());
+        IProvider *provider = m->getDispatcher();
+        m_attachment = provider->attachDatabase(&status, QFile::encodeName(m_params.database).constData(),
+                                                dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        provider->release();
+        dpb->dispose();
+    } catch (const FbException &failure) {
+        status.dispose();
+        throw error(failure);
+    }
+    status.dispose();
+    return m_attachment;
+}
+
+ITransaction *FirebirdSession::startRead(Isolation isolation)
+{
+    IAttachment *att = attachment();
+    ThrowStatusWrapper status(master()->getStatus());
+    // Read only, and without waiting: a read never takes a lock.
+    const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                           isc_tpb_rec_version, isc_tpb_nowait};
+    const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    try {
+        ITransaction *t = isolation == Isolation::Snapshot
+                              ? att->startTransaction(&status, sizeof snapshot, snapshot)
+                              : att->startTransaction(&status, sizeof readCommitted, readCommitted);
+        status.dispose();
+        return t;
+    } catch (const FbException &failure) {
+        const DbError e = error(failure);
+        status.dispose();
+        throw e;
+    }
+}
+
+QString FirebirdSession::unreachable()
+{
+    try {
+        IAttachment *att = attachment();
+        ThrowStatusWrapper status(master()->getStatus());
+        try {
+            att->ping(&status);
+        } catch (const FbException &failure) {
+            status.dispose();
+            const DbError e = error(failure);
+            return e.kind() == QLatin1String("ConnectionError") ? e.serverText() : QString();
+        }
+        status.dispose();
+        return {};
+    } catch (const DbError &e) {
+        return e.serverText().isEmpty() ? e.kind() : e.serverText();
+    }
+}
+
+void FirebirdSession::detach()
+{
+    if (!m_attachment)
+        return;
+    ThrowStatusWrapper status(master()->getStatus());
+    try {
+        m_attachment->detach(&status);
+    } catch (const FbException &) {
+        // A dead attachment cannot be detached; its handle is let go.
+        m_attachment->release();
+    }
+    status.dispose();
+    m_attachment = nullptr;
+}
+
+bool onClientShutdown(const QString &clientLibraryPath, std::function<bool(int)> handler)
+{
+    try {
+        void *library = clientLibrary(clientLibraryPath);
+        {
+            std::lock_guard<std::mutex> lock(shutdownLock);
+            shutdownHandler = std::move(handler);
+        }
+        ISC_STATUS_ARRAY status = {};
+        entry<ShutdownEntry>(library, "fb_shutdown_callback")(status, shutdownCallback, fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    } catch (const DbError &) {
+        return false;
+    }
+}

@@ -1,0 +1,269 @@
+// Faults against a private server of this test program's own, which the
+// cases stop and start: a server gone during an apply or while browsing,
+// two workstations on one excipient, and the program ended by the system or
+// killed in the middle of its posts.
+#include "FirebirdServer.h"
+#include "app/SystemEnd.h"
+#include "Installation.h"
+#include "data/ClientLocation.h"
+#include "data/DbError.h"
+#include "support/DataFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+#include <csignal>
+#include <dlfcn.h>
+#include <future>
+#include <thread>
+
+namespace {
+class Faults : public DataFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        own = std::make_unique<TestInstallation>();
+        installation = own.get();
+    }
+    static void TearDownTestSuite() { own.reset(); }
+    void SetUp() override
+    {
+        server().start();   // a case may have left it stopped
+        DataFixture::SetUp();
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1)"));
+        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000002', 'Talco', 'EXC', 2)"));
+        exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
+    }
+    static FirebirdServer server() { return FirebirdServer(installation->folder()); }
+    Field field(const char *name) { return dm->Componentes.fieldByName(QLatin1String(name)); }
+    // What another attachment finds (the fixture's own ones may be dead).
+    QString stored(const QString &sql)
+    {
+        auto db = installation->connect();
+        return scalar(*db, sql).toString();
+    }
+    bool toldConnectionLost() const
+    {
+        return !shownMessages.shown.isEmpty()
+            && shownMessages.shown.last().startsWith(QStringLiteral("error: ") + QString::fromUtf8(ConnectionLostMessage));
+    }
+    static std::unique_ptr<TestInstallation> own;
+};
+std::unique_ptr<TestInstallation> Faults::own;
+
+// The deletion of an excipient takes its synonyms with it in one
+// transaction; the server goes away in the middle of that transaction.
+TEST_F(Faults, ServerStoppedDuringAnApply)
+{
+    dm->Componentes.open();
+    auto companions = dm->Componentes.hooks.deleteStatements;
+    dm->Componentes.hooks.deleteStatements = [&](const QVector<QVariant> &row) {
+        const QStringList statements = companions(row);
+        server().stop();
+        return statements;
+    };
+    try {
+        dm->Componentes.remove();
+        ADD_FAILURE() << "the deletion was reported as written";
+    } catch (const SilentAbort &) {
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << error.what() << " " << typeid(error).name();
+    }
+    dm->Componentes.hooks.deleteStatements = companions;
+    EXPECT_TRUE(toldConnectionLost()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dm->Componentes.pendingCount(), 1);
+
+    server().start();
+    // Nothing was half-written: the excipient and its synonym are both there.
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000001'")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SINONIMO")), QStringLiteral("1"));
+    // The program goes on: the next post writes the deletion with it, once.
+    ASSERT_EQ(field("COMPONENTE").asString(), QStringLiteral("Talco"));
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("5"));
+    dm->Componentes.post();
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from COMPONEN")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SINONIMO")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 5.0);
+}
+
+TEST_F(Faults, ConnectionLostWhileBrowsingLosesNothingTyped)
+{
+    dm->Componentes.open();
+    server().stop();
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("3,5").replace(QLatin1Char(','), QLocale::system().decimalPoint()));
+    EXPECT_THROW(dm->Componentes.post(), SilentAbort);
+    EXPECT_TRUE(toldConnectionLost());
+    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 3.5);   // kept, pending
+    // The next action that needs the server says so.
+    EXPECT_THROW(dm->Componentes.next(), DbError);
+
+    server().start();
+    dm->Componentes.first();
+    dm->Componentes.edit();
+    field("LOTE").setAsString(QStringLiteral("L1"));
+    dm->Componentes.post();
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR || ' ' || LOTE from COMPONEN where CODIGO = '000001'")),
+              QStringLiteral("3.50000000 L1"));
+}
+
+TEST_F(Faults, TwoWorkstationsOnOneExcipient)
+{
+    auto other = connectStation();
+    dm->Componentes.open();
+    other->dm->Componentes.open();
+    // One after the other: the later write wins; the earlier station sees it at its next refresh.
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("10"));
+    other->dm->Componentes.edit();
+    other->dm->Componentes.fieldByName(QStringLiteral("CUSTOUNITR")).setAsString(QStringLiteral("20"));
+    dm->Componentes.post();
+    other->dm->Componentes.post();
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 20.0);
+    dm->Componentes.refresh();
+    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 20.0);
+
+    // At the same time: a third workstation's write is still open when this
+    // one writes. It waits for the other to commit, then is refused and told.
+    std::promise<void> holding;
+    std::thread third([&] {
+        Connection db(QStringLiteral("third"), mainDatabaseName(installation->serverAddress()));
+        QSqlDatabase qdb = db.database();
+        qdb.transaction();
+        QSqlQuery update(qdb);
+        update.exec(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
+        holding.set_value();
+        QThread::msleep(500);
+        qdb.commit();
+    });
+    holding.get_future().wait();
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("40"));
+    dm->Componentes.post();
+    third.join();
+    ASSERT_FALSE(shownMessages.shown.isEmpty());
+    EXPECT_TRUE(shownMessages.shown.last().contains(QStringLiteral("outra estação está gravando este mesmo excipiente")))
+        << shownMessages.shown.last().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 30.0);
+    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 30.0);   // dropped: the screen shows what is stored
+}
+
+// A shutdown that the Firebird client library starts on a signal (as its own
+// handlers do) is vetoed: the window closes its own way instead, and the
+// connections go on working.
+TEST_F(Faults, AShutdownOfTheClientLibraryIsVetoedAndClosesTheWindow)
+{
+    const int caught[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction saved[3];
+    for (int i = 0; i < 3; ++i)
+        sigaction(caught[i], nullptr, &saved[i]);
+    QWidget window;
+    window.show();
+    endWithTheSystem(window, QString());
+    using Shutdown = int (*)(unsigned int, int);
+    const auto shutdown = reinterpret_cast<Shutdown>(dlsym(RTLD_DEFAULT, "fb_shutdown"));
+    ASSERT_NE(shutdown, nullptr);
+    EXPECT_NE(shutdown(5000, -5 /* fb_shutrsn_signal */), 0);
+    const QDeadlineTimer patience(10000);
+    while (window.isVisible() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 3; ++i)
+        sigaction(caught[i], &saved[i], nullptr);
+    EXPECT_FALSE(window.isVisible());
+    dm->Componentes.open();
+    EXPECT_EQ(dm->Componentes.recordCount(), 2);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from SINONIMO")), QStringLiteral("1"));
+}
+
+// --- the whole program, as a process
+
+class WholeProgram : public Faults {
+protected:
+    void SetUp() override
+    {
+        Faults::SetUp();
+        for (const char *unit : {"mg", "g"})
+            addUnit(dm->sqlcon1, QLatin1String(unit));
+        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+        station.reset();   // the program under test is the only workstation
+    }
+    void start(QProcess &program, const char *mode)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TELVORIM_HOME"), installation->folder());
+        env.insert(QStringLiteral("TELVORIM_MESSAGES"), QStringLiteral("stderr"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(WORKING_PROGRAM), {QLatin1String(mode)});
+        ASSERT_TRUE(program.waitForStarted());
+    }
+    // Waits for the next line of the program's output.
+    static QString nextLine(QProcess &program)
+    {
+        const QDeadlineTimer patience(60000);
+        while (!program.canReadLine() && program.state() == QProcess::Running && !patience.hasExpired())
+            program.waitForReadyRead(100);
+        return QString::fromUtf8(program.readLine()).trimmed();
+    }
+};
+
+struct SystemEndCase {
+    const char *name;
+    int signal;
+};
+void PrintTo(const SystemEndCase &c, std::ostream *os) { *os << c.name; }
+class EndedByTheSystem : public WholeProgram, public ::testing::WithParamInterface<SystemEndCase> {};
+
+// Asked to end while an edit is in progress, the program closes as its
+// window's close does: the edit is posted and written, and it exits cleanly.
+TEST_P(EndedByTheSystem, SavesTheEditAndEndsCleanly)
+{
+    QProcess program;
+    start(program, "edit");
+    ASSERT_EQ(nextLine(program), QStringLiteral("ready")) << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), GetParam().signal);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 7.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheSystem,
+                         ::testing::Values(SystemEndCase{"SIGTERM", SIGTERM}, SystemEndCase{"SIGHUP", SIGHUP},
+                                           SystemEndCase{"SIGINT", SIGINT}));
+
+// Killed at any moment of its posts, the program leaves every excipient
+// whole, and a deleted one gone with all its synonyms or there with them.
+TEST_F(WholeProgram, KilledInTheMiddleOfItsPostsLeavesNoPartialRow)
+{
+    for (int round = 0; round < 3; ++round) {
+        QProcess program;
+        start(program, "post");
+        const int posts = 2 + int(QRandomGenerator::global()->bounded(4));
+        for (int i = 0; i < posts; ++i)
+            ASSERT_FALSE(nextLine(program).isEmpty()) << program.readAllStandardError().toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(30));
+        program.kill();
+        program.waitForFinished();
+    }
+    auto db = installation->connect();
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where COMPONENTE starting with 'Carga' and"
+                                         " (LOTE is distinct from 'L-' || CODIGO or FABRICANTE is distinct from 'F-' || CODIGO"
+                                         " or CUSTOUNITR is null)")).toInt(), 0);
+    // A synonym never outlives its excipient.
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from SINONIMO s where not exists"
+                                         " (select 1 from COMPONEN c where c.CODIGO = s.CODIGO)")).toInt(), 0);
+    EXPECT_GT(scalar(*db, QStringLiteral("select count(*) from COMPONEN")).toInt(), 2);
+}
+} // namespace

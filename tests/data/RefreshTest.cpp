@@ -1,0 +1,157 @@
+// A refresh reads only what changed, and shows exactly what a full re-read
+// would: the same rows, in the same order, with the same values, and the
+// same row number kept. Changes come from a second connection.
+#include "data/FirebirdRowSource.h"
+#include "support/DataFixture.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+struct RefreshCase {
+    const char *what;
+    QStringList statements;   // run by the other workstation
+    int fetched;              // rows read whole by the refresh
+    bool byChanges;           // only the changes read; else the keys of every row
+};
+void PrintTo(const RefreshCase &c, std::ostream *os) { *os << c.what; }
+
+class IncrementalRefresh : public DataFixture, public ::testing::WithParamInterface<RefreshCase> {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        exec(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR, LOTE, VALIDADE, FICHATECNICA)"
+            " with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < 40)"
+            " select lpad(i, 6, '0'), 'Excipiente ' || lpad(mod(i * 7, 41), 3, '0'), 'EXC', i * 1.5, 'L' || i,"
+            " timestamp '2024-03-01 10:00:00', iif(mod(i, 3) = 0, null, 'Ficha ' || i) from n"));
+    }
+    // Every row with every value, the sheets included, in the set's order.
+    static QStringList contents(RecordSet &set)
+    {
+        QStringList rows;
+        for (int r = 0; r < set.recordCount(); ++r) {
+            QStringList values;
+            for (int f = 0; f < set.fieldCount(); ++f)
+                values << set.valueAt(r, f).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+};
+
+TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
+{
+    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+                  SetDefinitions::componentes());
+    set.open();
+    set.moveToRow(17);
+    const QStringList before = contents(set);   // every sheet read once
+
+    auto other = connectStation();
+    for (const QString &sql : GetParam().statements)
+        other->dm->ExecuteDirect(sql);
+    set.refresh();
+    EXPECT_TRUE(source->lastRead().byVersions);
+    EXPECT_EQ(source->lastRead().byChanges, GetParam().byChanges);
+    EXPECT_EQ(source->lastRead().fetchedRows, GetParam().fetched);
+
+    RecordSet whole(QStringLiteral("Componentes"), other->dm->sqlcon1, SetDefinitions::componentes());
+    whole.open();
+    EXPECT_EQ(contents(set), contents(whole));
+    EXPECT_EQ(set.recNo(), std::min(17, whole.recordCount() - 1));
+    if (GetParam().statements.isEmpty()) {
+        EXPECT_EQ(contents(set), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IncrementalRefresh,
+    ::testing::Values(
+        RefreshCase{"nothing changed", {}, 0, true},
+        RefreshCase{"inserted", {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000100', 'Aaa novo', 'EXC')"}, 1, true},
+        RefreshCase{"a value changed", {"update COMPONEN set CUSTOUNITR = 99.125 where CODIGO = '000005'"}, 1, true},
+        RefreshCase{"renamed, so it moves", {"update COMPONEN set COMPONENTE = 'Zzz' where CODIGO = '000001'"}, 1, true},
+        RefreshCase{"renamed as another one is named",
+                    {"update COMPONEN set COMPONENTE = (select COMPONENTE from COMPONEN where CODIGO = '000002')"
+                     " where CODIGO = '000001'"}, 1, false},
+        RefreshCase{"renamed with trailing blanks",
+                    {"update COMPONEN set COMPONENTE = (select COMPONENTE || '  ' from COMPONEN where CODIGO = '000002')"
+                     " where CODIGO = '000001'"}, 1, false},
+        RefreshCase{"its code changed", {"update COMPONEN set CODIGO = '000500' where CODIGO = '000002'"}, 1, false},
+        RefreshCase{"deleted", {"delete from COMPONEN where CODIGO in ('000003', '000004')"}, 0, false},
+        RefreshCase{"moved to another group", {"update COMPONEN set GRUPO = 'ATV' where CODIGO = '000006'"}, 0, false},
+        RefreshCase{"deleted and another inserted",
+                    {"delete from COMPONEN where CODIGO = '000009'",
+                     "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000102', 'Bbb', 'EXC')"}, 1, false},
+        RefreshCase{"sheet changed", {"update COMPONEN set FICHATECNICA = 'Nova: €' where CODIGO = '000007'"}, 1, true},
+        RefreshCase{"written again unchanged", {"update COMPONEN set LOTE = LOTE where CODIGO = '000008'"}, 1, true},
+        RefreshCase{"all at once",
+                    {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000101', 'Mmm', 'EXC')",
+                     "update COMPONEN set COMPONENTE = 'Aaa' where CODIGO = '000010'",
+                     "delete from COMPONEN where CODIGO = '000011'",
+                     "update COMPONEN set CODIGO = '000600' where CODIGO = '000012'"},
+                    3, false}));
+
+// A workstation's transaction that began before the last read and commits
+// after it: its rows carry a transaction number older than that read, and
+// the next refresh shows them all the same.
+TEST_F(IncrementalRefresh, ShowsWhatATransactionOlderThanTheLastReadCommitted)
+{
+    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+                  SetDefinitions::componentes());
+    auto other = connectStation();
+    QSqlDatabase late = other->dm->sqlcon1.database();
+    ASSERT_TRUE(late.transaction());
+    QSqlQuery update(late);
+    ASSERT_TRUE(update.exec(QStringLiteral("update COMPONEN set LOTE = 'tarde' where CODIGO = '000020'")));
+    set.open();
+    set.refresh();
+    ASSERT_TRUE(late.commit());
+    set.refresh();
+    EXPECT_TRUE(source->lastRead().byChanges);
+    EXPECT_EQ(source->lastRead().fetchedRows, 1);
+    ASSERT_TRUE(set.locate(QStringLiteral("CODIGO"), QStringLiteral("000020")));
+    EXPECT_EQ(set.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral("tarde"));
+}
+
+// Rows the set cannot find again by its key (a null or repeated key) are
+// read whole, as they always were.
+TEST_F(DataFixture, ASetWithoutUsableKeysIsReadWhole)
+{
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', 'Amido', 'EXC')"));
+    for (const char *name : {"Maisena", "Fecula"})
+        exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('%1', '000001')").arg(QLatin1String(name)));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values (null, '000001')"));
+    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
+    RecordSet synonyms(QStringLiteral("Sinonimos"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+                       SetDefinitions::sinonimos());
+    synonyms.setFilterValue(QStringLiteral("000001"));
+    EXPECT_EQ(synonyms.commandText(), QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = '000001'"));
+    synonyms.open();
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Goma', '000001')"));
+    synonyms.refresh();
+    EXPECT_FALSE(source->lastRead().byVersions);
+    EXPECT_EQ(synonyms.recordCount(), 4);
+}
+
+// The SQL texts the rules fix are the declared definitions' own.
+TEST(SetDefinitions, RenderTheTextsOfTheRules)
+{
+    EXPECT_EQ(SetDefinitions::componentes().sql(), QString::fromUtf8(LoadSql::Componentes));
+    EXPECT_EQ(SetDefinitions::compNome().sql(), QString::fromUtf8(LoadSql::CompNome));
+    EXPECT_EQ(SetDefinitions::sinonimos().sql(), QString::fromUtf8(LoadSql::Sinonimos));
+    EXPECT_EQ(SetDefinitions::incompat().sql(), QString::fromUtf8(LoadSql::Incompat));
+    EXPECT_EQ(SetDefinitions::itensAss().sql(), QString::fromUtf8(LoadSql::ItensAss));
+    EXPECT_EQ(SetDefinitions::estacoes().sql(), QString::fromUtf8(LoadSql::Estacoes));
+    EXPECT_EQ(SetDefinitions::tutorial().sql(), QString::fromUtf8(LoadSql::Tutorial));
+    EXPECT_EQ(SetDefinitions::dcb().sql(), QString::fromUtf8(LoadSql::DCB));
+    EXPECT_EQ(SetDefinitions::ensaios().sql(), LoadSql::Ensaios(QStringLiteral("000005")));
+    EXPECT_EQ(SetDefinitions::itensAss().sqlFor(QStringLiteral("0'1")),
+              QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS"
+                             " from ITENSASS where CODIGOCOMP = '0''1'"));
+}
+} // namespace
