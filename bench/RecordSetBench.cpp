@@ -46,7 +46,10 @@ public:
     bool descriptionEnabledAndVisible() override { return false; }
     void focusDescription() override {}
     void setDescriptionReadOnly(bool) override {}
-    QString descriptionText() override { return m_dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(); }
+    QString descriptionText() override
+    {
+        return m_dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString();
+    }
     void setDescriptionText(const QString &) override {}
     QString codeText() override { return m_dm->Componentes.fieldByName(QStringLiteral("CODIGO")).asString(); }
     void hideSearchPanel() override {}
@@ -54,7 +57,10 @@ public:
     TDM *m_dm = nullptr;
 };
 
-double millis(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double millis(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -106,12 +112,14 @@ void load(Connection &db, int rows)
         columns << name;
         values << v;
     }
-    db.executeDirect(QStringLiteral("execute block as declare i integer = 0; declare ficha blob sub_type text;"
-                                    " begin ficha = '';"
-                                    " while (char_length(ficha) < 2000) do ficha = ficha || 'Ficha técnica de teste com acentuação. ';"
-                                    " while (i < %1) do begin insert into COMPONEN (%2) values (%3); i = i + 1; end end")
-                         .arg(rows)
-                         .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    db.executeDirect(
+        QStringLiteral(
+            "execute block as declare i integer = 0; declare ficha blob sub_type text;"
+            " begin ficha = '';"
+            " while (char_length(ficha) < 2000) do ficha = ficha || 'Ficha técnica de teste com acentuação. ';"
+            " while (i < %1) do begin insert into COMPONEN (%2) values (%3); i = i + 1; end end")
+            .arg(rows)
+            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
 }
 
 // The statement fetched plainly through the client interface, nothing kept.
@@ -129,8 +137,7 @@ double plainFetch(Connection &connection, const QString &sql)
     IMessageMetadata *meta = statement->getOutputMetadata(&status);
     std::vector<unsigned char> message(meta->getMessageLength(&status));
     IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
-    while (cursor->fetchNext(&status, message.data()) == IStatus::RESULT_OK) {
-    }
+    while (cursor->fetchNext(&status, message.data()) == IStatus::RESULT_OK) {}
     cursor->close(&status);
     statement->free(&status);
     meta->release();
@@ -167,10 +174,10 @@ double isqlFetch(const QString &database, const QString &sql)
         isql.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;
         t.start();
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("sysdba"),
-                                               QStringLiteral("-password"), QStringLiteral("qelvandor"),
-                                               QStringLiteral("-ch"), QStringLiteral("UTF8"), database,
-                                               QStringLiteral("-i"), script.fileName()});
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("sysdba"),
+                    QStringLiteral("-password"), QStringLiteral("qelvandor"), QStringLiteral("-ch"),
+                    QStringLiteral("UTF8"), database, QStringLiteral("-i"), script.fileName()});
         isql.waitForFinished(-1);
         return millis(t);
     };
@@ -199,9 +206,10 @@ double startUp(const QString &folder, Connection &watch, int rows)
     double up = -1;
     while (up < 0 && program.state() == QProcess::Running && t.elapsed() < 60000) {
         QSqlQuery query(watch.database());
-        query.prepare(QStringLiteral("select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
-                                     " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
-                                     " where a.mon$remote_pid = ?"));
+        query.prepare(QStringLiteral(
+            "select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+            " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
+            " where a.mon$remote_pid = ?"));
         query.addBindValue(program.processId());
         if (query.exec() && query.next() && query.value(0).toInt() >= 2 && query.value(1).toLongLong() >= rows)
             up = millis(t);
@@ -213,7 +221,10 @@ double startUp(const QString &folder, Connection &watch, int rows)
     return up;
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
 
 struct Figures {
     std::map<QString, double> at;
@@ -230,16 +241,22 @@ Figures measure(const QString &folder, const QString &address, int rows)
     const QString database = mainDatabaseName(address);
 
     std::fprintf(stderr, "start-up...\n");
-    f.at["startup"] = median({startUp(folder, *loader, rows), startUp(folder, *loader, rows), startUp(folder, *loader, rows)});
+    f.at["startup"] =
+        median({startUp(folder, *loader, rows), startUp(folder, *loader, rows), startUp(folder, *loader, rows)});
 
     // Stored bytes of a row: texts as stored, 8 per number or date, the sheet.
     QStringList sizes;
     for (const QString &c : componentColumns())
         sizes << QStringLiteral("coalesce(octet_length(%1), 0)").arg(c);
-    f.at["stored"] = loader->selectValue(QStringLiteral("select avg(cast(%1 as double precision)) from COMPONEN")
-                                             .arg(sizes.join(QStringLiteral(" + ")))).toDouble();
-    f.at["storedNoSheet"] = f.at["stored"] - loader->selectValue(QStringLiteral("select avg(cast(octet_length(FICHATECNICA)"
-                                                                               " as double precision)) from COMPONEN")).toDouble();
+    f.at["stored"] = loader
+                         ->selectValue(QStringLiteral("select avg(cast(%1 as double precision)) from COMPONEN")
+                                           .arg(sizes.join(QStringLiteral(" + "))))
+                         .toDouble();
+    f.at["storedNoSheet"] = f.at["stored"]
+                          - loader
+                                ->selectValue(QStringLiteral("select avg(cast(octet_length(FICHATECNICA)"
+                                                             " as double precision)) from COMPONEN"))
+                                .toDouble();
 
     std::fprintf(stderr, "open and refresh...\n");
     std::vector<double> firstOpen, memory;
@@ -264,41 +281,55 @@ Figures measure(const QString &folder, const QString &address, int rows)
     screen.m_dm = &dm;
     installRecordRules(dm, dm2, screen);
     dm.Componentes.open();
-    f.at["open"] = timed(5, [&] { dm.Componentes.close(); }, [&] { dm.Componentes.open(); });
+    f.at["open"] = timed(
+        5, [&] { dm.Componentes.close(); }, [&] { dm.Componentes.open(); });
     f.at["plainOpen"] = median({plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql)});
-    f.at["qibaseOpen"] = median({qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql)});
+    f.at["qibaseOpen"] =
+        median({qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql)});
     f.at["isqlOpen"] = isqlFetch(database, sql);
 
     f.at["refresh"] = timed(7, nullptr, [&] { dm.Componentes.refresh(); });
-    f.at["plainRefresh"] = median({plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions),
-                                   plainFetch(dm.sqlcon1, versions)});
+    f.at["plainRefresh"] =
+        median({plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions)});
     f.at["isqlRefresh"] = isqlFetch(database, versions);
     int changed = 0;
-    f.at["refreshChanged"] = timed(5, [&] {
-        for (int i = 0; i < 10; ++i, ++changed)
-            loader->executeDirect(QStringLiteral("update COMPONEN set LOTE = 'L%1' where CODIGO = '%2'")
-                                      .arg(changed).arg(QString::number(1 + (changed * 97) % rows).rightJustified(6, QLatin1Char('0'))));
-    }, [&] { dm.Componentes.refresh(); });
+    f.at["refreshChanged"] = timed(
+        5,
+        [&] {
+            for (int i = 0; i < 10; ++i, ++changed)
+                loader->executeDirect(
+                    QStringLiteral("update COMPONEN set LOTE = 'L%1' where CODIGO = '%2'")
+                        .arg(changed)
+                        .arg(QString::number(1 + (changed * 97) % rows).rightJustified(6, QLatin1Char('0'))));
+        },
+        [&] { dm.Componentes.refresh(); });
 
     std::fprintf(stderr, "post cycles...\n");
     int edits = 0;
     dm.Componentes.moveToRow(rows / 2);
-    f.at["postEdit"] = timed(7, [&] {
-        dm.Componentes.edit();
-        dm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("E%1").arg(++edits));
-    }, [&] { dm.Componentes.post(); });
+    f.at["postEdit"] = timed(
+        7,
+        [&] {
+            dm.Componentes.edit();
+            dm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("E%1").arg(++edits));
+        },
+        [&] { dm.Componentes.post(); });
     int inserts = 0;
     f.at["postInsert"] = timed(5, nullptr, [&] {
         dm.Componentes.insert();
-        dm.Componentes.fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Lactose de teste %1").arg(++inserts));
+        dm.Componentes.fieldByName(QStringLiteral("COMPONENTE"))
+            .setAsString(QStringLiteral("Lactose de teste %1").arg(++inserts));
         dm.Componentes.post();
     });
     f.at["scroll"] = timed(9, nullptr, [&] { dm.Componentes.next(); });
-    f.at["search"] = timed(7, [&] { dm.CompNome.close(); }, [&] {
-        dm.CompNome.setCommandText(QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-                                   + sqlLikePrefix(QStringLiteral("Excipiente 0012")) + QStringLiteral(" order by COMPONENTE"));
-        dm.CompNome.open();
-    });
+    f.at["search"] = timed(
+        7, [&] { dm.CompNome.close(); },
+        [&] {
+            dm.CompNome.setCommandText(
+                QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
+                + sqlLikePrefix(QStringLiteral("Excipiente 0012")) + QStringLiteral(" order by COMPONENTE"));
+            dm.CompNome.open();
+        });
 
     // Every sheet read once: the cache then holds them too.
     {
@@ -384,7 +415,8 @@ int main(int argc, char **argv)
     for (const auto &line : lines) {
         QString row = QStringLiteral("| %1 |").arg(QString::fromUtf8(line.label));
         for (const Figures &f : all)
-            row += QLatin1Char(' ') + cell(f.at.count(line.key) ? f.at.at(line.key) : -1, line.format) + QStringLiteral(" |");
+            row += QLatin1Char(' ') + cell(f.at.count(line.key) ? f.at.at(line.key) : -1, line.format)
+                 + QStringLiteral(" |");
         std::printf("%s\n", qPrintable(row));
     }
     return 0;

@@ -41,10 +41,26 @@ public:
     int informations = 0;
 };
 
-const char *const Words[] = {"Amido", "Lactose", "Talco", "Celulose", "Estearato de magnesio", "Dioxido de silicio",
-                             "Fosfato de calcio", "Manitol", "Sorbitol", "Aerosil", "Carbonato de calcio",
-                             "Citrato de sodio", "Glicerina", "Polissorbato", "Povidona", "Croscarmelose", "Sacarose",
-                             "Maltodextrina", "Caolim", "Oxido de zinco"};
+const char *const Words[] = {"Amido",
+                             "Lactose",
+                             "Talco",
+                             "Celulose",
+                             "Estearato de magnesio",
+                             "Dioxido de silicio",
+                             "Fosfato de calcio",
+                             "Manitol",
+                             "Sorbitol",
+                             "Aerosil",
+                             "Carbonato de calcio",
+                             "Citrato de sodio",
+                             "Glicerina",
+                             "Polissorbato",
+                             "Povidona",
+                             "Croscarmelose",
+                             "Sacarose",
+                             "Maltodextrina",
+                             "Caolim",
+                             "Oxido de zinco"};
 
 // Excipient i is "<word i mod 20> <i in five digits>"; synonym j is
 // "Apelido <j in five digits>" and names excipient j mod 10,000.
@@ -72,7 +88,10 @@ void load(Connection &db)
     addStation(db, QStringLiteral("01"), QStringLiteral("ANA"), QStringLiteral("INTERFAC01"));
 }
 
-double millis(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double millis(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -119,12 +138,9 @@ void measure(TFormCadCaps &window, TDM &dm, SilentMessages &silent)
         const char *typed;
         bool synonymsToo;
     } cases[] = {
-        {"one name", "lactose 00001", false},
-        {"5 names", "lactose 000", false},
-        {"500 names", "lactose", false},
-        {"2,500 names", "c", false},
-        {"one synonym", "apelido 00042", true},
-        {"10 synonyms", "apelido 0004", true},
+        {"one name", "lactose 00001", false},   {"5 names", "lactose 000", false},
+        {"500 names", "lactose", false},        {"2,500 names", "c", false},
+        {"one synonym", "apelido 00042", true}, {"10 synonyms", "apelido 0004", true},
         {"nothing found", "xyz", true},
     };
     std::printf("%-14s | %-27s | %-18s | %s\n", "case", "Enter to result (ms)", "plain queries (ms)", "result");
@@ -138,10 +154,10 @@ void measure(TFormCadCaps &window, TDM &dm, SilentMessages &silent)
             QElapsedTimer t;
             t.start();
             pressKey(box.NomeComponente, Qt::Key_Return);
-            QCoreApplication::processEvents();   // the list laid out and painted
+            QCoreApplication::processEvents(); // the list laid out and painted
             const double searchMs = millis(t);
             const double plainMs = plainQueries(dm.sqlcon1, QLatin1String(c.typed), c.synonymsToo);
-            if (run >= 2) {   // the first two warm the caches
+            if (run >= 2) { // the first two warm the caches
                 searches.push_back(searchMs);
                 plains.push_back(plainMs);
             }
@@ -156,7 +172,8 @@ void measure(TFormCadCaps &window, TDM &dm, SilentMessages &silent)
                 result = silent.informations > 0 ? QStringLiteral("not found, reported") : QStringLiteral("not found");
                 pressKey(box.NomeComponente, Qt::Key_Escape);
             } else {
-                result = QStringLiteral("current: ") + dm.Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString();
+                result =
+                    QStringLiteral("current: ") + dm.Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString();
             }
         }
         std::printf("%-14s | median %7.2f (min %6.2f) | median %11.2f | %s\n", c.what, median(searches),

@@ -7,5 +7,11 @@
 // code of the initial. A position beyond the string grants nothing.
 bool holdsRight(const QString &access, int position, QChar initial);
 
-inline bool hasRegisterRight(const QString &access, QChar initial) { return holdsRight(access, 2, initial); }
-inline bool hasFinancialRight(const QString &access, QChar initial) { return holdsRight(access, 24, initial); }
+inline bool hasRegisterRight(const QString &access, QChar initial)
+{
+    return holdsRight(access, 2, initial);
+}
+inline bool hasFinancialRight(const QString &access, QChar initial)
+{
+    return holdsRight(access, 24, initial);
+}

@@ -29,7 +29,7 @@ LoginPanel::LoginPanel(TDM &dm, Operator &op, LoginHost &host, QWidget *parent)
     EditSenhaU->setObjectName(QStringLiteral("EditSenhaU"));
     EditSenhaU->setGeometry(70, 66, 245, 22);
     EditSenhaU->setEchoMode(QLineEdit::Password);
-    EditSenhaU->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));  // "#"
+    EditSenhaU->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }")); // "#"
     BotOkSenha = new QPushButton(QStringLiteral("OK"), this);
     BotOkSenha->setObjectName(QStringLiteral("BotOkSenha"));
     BotOkSenha->setGeometry(70, 98, 100, 25);
@@ -53,13 +53,13 @@ bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == EditNome)
-                EditSenhaU->setFocus(Qt::TabFocusReason);   // EditNomeKeyPress
+                EditSenhaU->setFocus(Qt::TabFocusReason); // EditNomeKeyPress
             else
-                runGuarded([this] { ValidateLogin(); });   // EditSenhaUKeyPress
+                runGuarded([this] { ValidateLogin(); }); // EditSenhaUKeyPress
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == EditNome) {
-        EditNome->setText(upperAscii(EditNome->text()));   // EditNomeExit
+        EditNome->setText(upperAscii(EditNome->text())); // EditNomeExit
     }
     return false;
 }

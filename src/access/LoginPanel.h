@@ -13,9 +13,9 @@ class TDM;
 class LoginHost {
 public:
     virtual ~LoginHost() = default;
-    virtual void openRegister() = 0;          // show the register, hand it the Esc role and the focus
-    virtual QString claimWorkstation() = 0;   // the workstation's database name, or empty
-    virtual void closeWindow() = 0;           // ends the program
+    virtual void openRegister() = 0;        // show the register, hand it the Esc role and the focus
+    virtual QString claimWorkstation() = 0; // the workstation's database name, or empty
+    virtual void closeWindow() = 0;         // ends the program
 };
 
 class LoginPanel : public OverlayPanel {

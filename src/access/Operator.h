@@ -3,8 +3,8 @@
 
 // The logged-in operator, alive for the whole run.
 struct Operator {
-    QString CurrentUser;      // up to 60 characters
-    QString CurrentAccess;    // the access string, up to 100 characters
+    QString CurrentUser;   // up to 60 characters
+    QString CurrentAccess; // the access string, up to 100 characters
     bool FinancialAccess = false;
-    QString CurrentStation;   // 2 characters once a workstation is claimed
+    QString CurrentStation; // 2 characters once a workstation is claimed
 };

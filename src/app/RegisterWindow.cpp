@@ -85,7 +85,7 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         {Panel9, main.BotPesqcomp},
         {Panel9->PainelPesqComp, nullptr},
         {Panel9->PainelPesqSino, nullptr},
-        {PainelDCB, nullptr},   // opened by a double click on the caption "Descrição"
+        {PainelDCB, nullptr}, // opened by a double click on the caption "Descrição"
         {PainelFichaTecnica, main.BotFichaTec},
         {PainelSinonimos, main.botsinonimos},
         {PainelItens, main.BotItens},
@@ -99,7 +99,8 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
         addOverlay(panel, button);
     PainelLogin = new LoginPanel(dm, op, *this, this);
     addOverlay(PainelLogin);
-    fieldRules = new FieldRules(*PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
+    fieldRules = new FieldRules(
+        *PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
     installRecordRules(dm, dm2, *this);
     contextHelp = new ContextHelp(dm, settings.programFolder, PainelComponentes, this);
     wireContextHelp();
@@ -155,12 +156,32 @@ void TFormCadCaps::wireContextHelp()
         contextHelp->addSubject(s.control, QString::fromUtf8(s.subject), s.when);
     // PopupMenu1 is the menu of the main panel and of these controls on it;
     // the other controls without a menu of their own let it show too.
-    for (QWidget *control : QList<QWidget *>{&m, m.findChild<QLabel *>(QStringLiteral("Label357")), m.DBComboBox1,
-                                             m.BotFecharComp, m.DBComboBox2, m.DBEdit16, m.DBCBUnidVenda,
-                                             m.DBNavigator1, m.DBEdit9, m.DBDensidade, m.BotFichaTec, m.BotItens,
-                                             m.BotIncompat, m.botsinonimos, m.DBEdit1, m.DBCBUnid, m.DBEdit90,
-                                             m.BotPesqcomp, m.DBEdit2, m.DBEdit5, m.DBEdit6, m.DBEdit8,
-                                             m.botgradecomp, m.DBEdit25, m.DBEdit50, Panel9->NomeComponente})
+    for (QWidget *control : QList<QWidget *>{&m,
+                                             m.findChild<QLabel *>(QStringLiteral("Label357")),
+                                             m.DBComboBox1,
+                                             m.BotFecharComp,
+                                             m.DBComboBox2,
+                                             m.DBEdit16,
+                                             m.DBCBUnidVenda,
+                                             m.DBNavigator1,
+                                             m.DBEdit9,
+                                             m.DBDensidade,
+                                             m.BotFichaTec,
+                                             m.BotItens,
+                                             m.BotIncompat,
+                                             m.botsinonimos,
+                                             m.DBEdit1,
+                                             m.DBCBUnid,
+                                             m.DBEdit90,
+                                             m.BotPesqcomp,
+                                             m.DBEdit2,
+                                             m.DBEdit5,
+                                             m.DBEdit6,
+                                             m.DBEdit8,
+                                             m.botgradecomp,
+                                             m.DBEdit25,
+                                             m.DBEdit50,
+                                             Panel9->NomeComponente})
         contextHelp->addMenu(control);
     // The login panel is not on the main panel: its fields set the subject and show no menu.
     contextHelp->addWithoutMenu(PainelLogin->EditNome);
@@ -170,7 +191,8 @@ void TFormCadCaps::wireContextHelp()
 void TFormCadCaps::addOverlay(OverlayPanel *panel, QPushButton *sideButton)
 {
     if (sideButton)
-        connect(sideButton, &QPushButton::clicked, panel, [panel] { runGuarded([panel] { panel->sideButtonClick(); }); });
+        connect(sideButton, &QPushButton::clicked, panel,
+                [panel] { runGuarded([panel] { panel->sideButtonClick(); }); });
     connect(panel, &OverlayPanel::opened, this, [this, panel] {
         m_openOverlays.removeAll(panel);
         m_openOverlays.append(panel);
@@ -240,7 +262,7 @@ void TFormCadCaps::FormActivate()
     PainelLogin->showPanel();
     if (PainelLogin->EditNome->isEnabled() && PainelLogin->EditNome->isVisible())
         PainelLogin->EditNome->setFocus();
-    PainelComponentes->setEscapeCloses(false);   // Esc presses "Cancela" now
+    PainelComponentes->setEscapeCloses(false); // Esc presses "Cancela" now
     PainelComponentes->DBNavigator1->setEnabled(false);
     PainelComponentes->DBEdit1->setEnabled(false);
     PainelComponentes->hide();
@@ -291,10 +313,22 @@ void TFormCadCaps::setUserNameText(const QString &text)
     PainelLogin->EditNome->setText(text);
 }
 
-void TFormCadCaps::SideButtonsOff() { PainelComponentes->SideButtonsOff(); }
-void TFormCadCaps::SideButtonsOn() { PainelComponentes->SideButtonsOn(); }
-void TFormCadCaps::LockFields() { PainelComponentes->LockFields(); }
-void TFormCadCaps::UnlockFields() { PainelComponentes->UnlockFields(); }
+void TFormCadCaps::SideButtonsOff()
+{
+    PainelComponentes->SideButtonsOff();
+}
+void TFormCadCaps::SideButtonsOn()
+{
+    PainelComponentes->SideButtonsOn();
+}
+void TFormCadCaps::LockFields()
+{
+    PainelComponentes->LockFields();
+}
+void TFormCadCaps::UnlockFields()
+{
+    PainelComponentes->UnlockFields();
+}
 
 bool TFormCadCaps::descriptionEnabledAndVisible()
 {

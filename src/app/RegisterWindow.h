@@ -49,10 +49,10 @@ public:
     TableViewPanel *pnlTabelaComp = nullptr;
     DcbPanel *PainelDCB = nullptr;
     TechnicalSheetPanel *PainelFichaTecnica = nullptr;
-    SearchPanel *Panel9 = nullptr;   // with its lists PainelPesqComp and PainelPesqSino
+    SearchPanel *Panel9 = nullptr; // with its lists PainelPesqComp and PainelPesqSino
     SynonymsPanel *PainelSinonimos = nullptr;
-    AssociatedItemsPanel *PainelItens = nullptr;        // with its options PainelOpCompItens
-    IncompatiblesPanel *PainelIncompat = nullptr;       // with its options PainelOpCompIncom
+    AssociatedItemsPanel *PainelItens = nullptr;  // with its options PainelOpCompItens
+    IncompatiblesPanel *PainelIncompat = nullptr; // with its options PainelOpCompIncom
     QualityControlPanel *PainelEspecificacoes = nullptr;
     LastPurchasesPanel *pnl_UltimaCompra = nullptr;
     LoginPanel *PainelLogin = nullptr;
@@ -104,7 +104,7 @@ private:
 
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
-    QList<OverlayPanel *> m_openOverlays;   // in the order they opened
+    QList<OverlayPanel *> m_openOverlays; // in the order they opened
     QMetaObject::Connection m_focusGuard;
     bool m_activated = false;
 };

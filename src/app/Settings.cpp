@@ -97,8 +97,7 @@ SettingsReading readSettingsFile(Settings &settings)
         return {SettingsReading::FileMissing, std::nullopt};
 
     const auto readError = [&file] {
-        return QStringLiteral("Não foi possível ler o arquivo %1: %2.")
-            .arg(file.fileName(), file.errorString());
+        return QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(file.fileName(), file.errorString());
     };
     if (!file.open(QIODevice::ReadOnly))
         return {SettingsReading::Read, readError()};

@@ -7,8 +7,8 @@
 inline constexpr qint32 ButtonFaceColour = qint32(0xFF00000F); // -16777201
 
 struct Settings {
-    QString programFolder;          // with its closing separator
-    QString serverAddress;          // at most 60 characters
+    QString programFolder; // with its closing separator
+    QString serverAddress; // at most 60 characters
     qint32 screenColour = ButtonFaceColour;
 };
 
@@ -29,7 +29,7 @@ std::optional<qint32> toWholeNumber(const QString &text);
 // Outcome of reading the settings file of a folder.
 struct SettingsReading {
     enum Status { Read, FileMissing } status = Read;
-    std::optional<QString> error;   // a message to show; reading went on with what was read
+    std::optional<QString> error; // a message to show; reading went on with what was read
 };
 
 inline const char *const SettingsMissingMessage =

@@ -60,7 +60,7 @@ void endWithTheSystem(QWidget &window, const QString &clientLibrary)
     // starts all the same is vetoed, and the program ends its own way.
     onClientShutdown(clientLibrary, [](int reason) {
         if (reason != shutdownBySignal)
-            return true;   // the program is ending anyway: let the client go
+            return true; // the program is ending anyway: let the client go
         askToEnd();
         return false;
     });

@@ -23,8 +23,10 @@ QString claimCaption(const QString &user, const QString &station)
 
 QString lastActivityStamp(const QDateTime &when, const QLocale &locale)
 {
-    const QString date = separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/.-"), QStringLiteral("/"));
-    const QString time = separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":."), QStringLiteral(":"));
+    const QString date =
+        separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/.-"), QStringLiteral("/"));
+    const QString time =
+        separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":."), QStringLiteral(":"));
     return QStringLiteral("Ultima atividade: ")
          + when.toString(QStringLiteral("dd'%1'MM'%1'yy hh'%2'mm'%2'ss").arg(date, time));
 }
@@ -36,7 +38,8 @@ QString claimFailureMessage(const QString &user)
          + QStringLiteral("\". ") + br + br + QStringLiteral("Causas prováveis: ") + br + br
          + QStringLiteral("  1) Na tabela \"Estacoes.db\" não foi incluída uma estação para o usuário \"") + user
          + QStringLiteral("\".") + br
-         + QStringLiteral("     Obs: Criar também a área de trabalho física (pasta C:\\Telvorim\\InterfacXX) para este usuário.")
+         + QStringLiteral(
+               "     Obs: Criar também a área de trabalho física (pasta C:\\Telvorim\\InterfacXX) para este usuário.")
          + br + QStringLiteral("  --> Favor contactar o suporte técnico da ZOR SISTEMAS <--");
 }
 

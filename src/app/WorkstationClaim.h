@@ -11,7 +11,7 @@ class TDM;
 class ClaimScreen {
 public:
     virtual ~ClaimScreen() = default;
-    virtual void setUserNameText(const QString &text) = 0;   // EditNome
+    virtual void setUserNameText(const QString &text) = 0; // EditNome
     virtual void setCaption(const QString &caption) = 0;
 };
 

@@ -208,7 +208,8 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                     result.written[c] = true;
                     continue;
                 }
-                sql = QStringLiteral("update ") + target.table + QStringLiteral(" set ") + columns.join(QStringLiteral(", "));
+                sql = QStringLiteral("update ") + target.table + QStringLiteral(" set ")
+                    + columns.join(QStringLiteral(", "));
                 sql += where(original, bound);
             }
             Rejection why{change.action, Rejection::Refused, values, QString()};

@@ -17,24 +17,24 @@ class Connection;
 struct Rejection {
     enum Action { Insert, Update, Delete } action;
     enum Cause {
-        Missing,     // an update or delete found no row: removed (or re-keyed) elsewhere
-        Conflict,    // another transaction changed or locks the row
-        Duplicate,   // its key is taken
-        Refused,     // anything else the database (or the text check) said
+        Missing,   // an update or delete found no row: removed (or re-keyed) elsewhere
+        Conflict,  // another transaction changed or locks the row
+        Duplicate, // its key is taken
+        Refused,   // anything else the database (or the text check) said
     } cause;
-    QVector<QVariant> values;   // the row as it was to be written (as fetched, for a delete)
+    QVector<QVariant> values; // the row as it was to be written (as fetched, for a delete)
     QString serverText;
 };
 
 struct Change {
     Rejection::Action action;
-    StoredRow values;     // as it is to be written
-    StoredRow original;   // as fetched: what finds it in the table
+    StoredRow values;   // as it is to be written
+    StoredRow original; // as fetched: what finds it in the table
 };
 
 struct WriteTarget {
     QString table;
-    QStringList key;                        // empty: every column as fetched
+    QStringList key; // empty: every column as fetched
     const std::vector<FieldDef> *fields = nullptr;
     // Statements that go with the deletion of a stored row (given as
     // fetched), in the same transaction: they commit with it or not at all.
@@ -42,7 +42,7 @@ struct WriteTarget {
 };
 
 struct ApplyResult {
-    std::vector<bool> written;   // per change, once committed
+    std::vector<bool> written; // per change, once committed
     QList<Rejection> rejections;
     bool committed = false;
 };

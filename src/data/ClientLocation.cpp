@@ -39,12 +39,11 @@ QString connectionFailureMessage(const QString &serverAddress, const DbError &er
     return QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\n")
          + QStringLiteral("Certique que o \"Ip: ") + serverAddress
          + QStringLiteral("\" informado  no arquivo de configuração TELVORIM.INI está correto.")
-         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kind()
-         + QStringLiteral("\r") + QStringLiteral("Erro: ") + error.serverText();
+         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kind() + QStringLiteral("\r")
+         + QStringLiteral("Erro: ") + error.serverText();
 }
 
-void connectMainDatabase(Connection &connection, const QString &installFolder,
-                         const QString &serverAddress)
+void connectMainDatabase(Connection &connection, const QString &installFolder, const QString &serverAddress)
 {
     const QString line = readLocationLine(installFolder);
     if (!line.isEmpty())

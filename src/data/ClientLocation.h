@@ -30,8 +30,9 @@ QString connectionFailureMessage(const QString &serverAddress, const DbError &er
 // Raised when a main connection cannot attach; what the operator is shown.
 class ConnectionFailure : public std::runtime_error {
 public:
-    explicit ConnectionFailure(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ConnectionFailure(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString &message() const { return m_message; }
 private:
     QString m_message;
@@ -39,5 +40,4 @@ private:
 
 // Points a main connection at the server and attaches it; throws
 // ConnectionFailure with the operator's message.
-void connectMainDatabase(Connection &connection, const QString &installFolder,
-                         const QString &serverAddress);
+void connectMainDatabase(Connection &connection, const QString &installFolder, const QString &serverAddress);

@@ -64,11 +64,11 @@ private:
     QSqlQuery run(const QString &sql, const QVariantList &values);
 
     QString m_name;
-    QString m_qtName;   // unique per object: several connections share one suite name
+    QString m_qtName; // unique per object: several connections share one suite name
     QList<QPair<QString, QString>> m_params;
     QString m_clientLibrary;
     std::unique_ptr<FirebirdSession> m_firebird;
-    bool m_lost = false;   // the attachment died: a new one at the next use
+    bool m_lost = false; // the attachment died: a new one at the next use
 };
 
 // Refuses, with DbError, a text the Windows-1252 columns could not hold:

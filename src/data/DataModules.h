@@ -19,8 +19,8 @@ public:
     // ExecuteDirect on the main connection: one statement, committed.
     int ExecuteDirect(const QString &sql) { return sqlcon1.executeDirect(sql); }
 
-    Connection sqlcon1;          // main database
-    Connection SQLConnection1;   // manual database, embedded, attached on first use
+    Connection sqlcon1;        // main database
+    Connection SQLConnection1; // manual database, embedded, attached on first use
 
     RecordSet Componentes;
     RecordSet CompNome;
@@ -36,11 +36,11 @@ public:
     RecordSet Ensaios;
     RecordSet Tutorial;
 
-    DirectQuery SQLQuery1;         // scratch query on the main connection
-    DirectQuery SQLQueryTutorial;  // one-value look-ups in the manual
+    DirectQuery SQLQuery1;        // scratch query on the main connection
+    DirectQuery SQLQueryTutorial; // one-value look-ups in the manual
 
-    DataSource DS_Componentes, DS_CompNome, DS_Sinonimos, DS_SinoNome, DS_Incompat, DS_ItensAss,
-        DS_Unidades, DS_CorCap, DS_SQLDataSet1, DS_Usuarios, DS_Ensaios, DS_Tutorial;
+    DataSource DS_Componentes, DS_CompNome, DS_Sinonimos, DS_SinoNome, DS_Incompat, DS_ItensAss, DS_Unidades, DS_CorCap,
+        DS_SQLDataSet1, DS_Usuarios, DS_Ensaios, DS_Tutorial;
 
 private:
     QString m_installFolder;
@@ -53,7 +53,7 @@ public:
     // A second, separate attachment to the main database; throws ConnectionFailure.
     void DataModuleCreate(const QString &serverAddress);
 
-    Connection SQLConnection1;   // main database
+    Connection SQLConnection1; // main database
 
     RecordSet DCB;
     RecordSet CotDolar;
@@ -80,4 +80,4 @@ extern const char *const Estacoes;
 QString Ensaios(const QString &componentCode);
 extern const char *const Tutorial;
 extern const char *const DCB;
-}
+} // namespace LoadSql

@@ -4,7 +4,9 @@
 
 DbError::DbError(const QString &kind, const QString &serverText, const QString &sqlCode)
     : std::runtime_error(serverText.isEmpty() ? kind.toStdString() : serverText.toStdString()),
-      m_kind(kind), m_serverText(serverText), m_sqlCode(sqlCode)
+      m_kind(kind),
+      m_serverText(serverText),
+      m_sqlCode(sqlCode)
 {
 }
 

@@ -144,7 +144,7 @@ std::optional<double> parseFloat(const QString &text, const QLocale &locale)
     if (!plain)
         return std::nullopt;
     bool ok = false;
-    const double value = plain->toDouble(&ok);   // the C form: locale-independent
+    const double value = plain->toDouble(&ok); // the C form: locale-independent
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -16,7 +16,7 @@ public:
     void close();
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
-    void open();                          // throws DbError
+    void open(); // throws DbError
     bool active() const { return m_active; }
     bool isEmpty() const { return m_rows.isEmpty(); }
     int rowCount() const { return int(m_rows.size()); }

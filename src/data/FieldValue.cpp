@@ -176,8 +176,7 @@ QVariant fromText(const QString &input, const FieldDef &def)
     case FieldType::Text:
         // Like the fixed-width fields it stands for, a text keeps only what the column holds.
         return def.size > 0 ? input.left(def.size) : input;
-    case FieldType::Blob:
-        return input;
+    case FieldType::Blob: return input;
     }
     return {};
 }
@@ -233,7 +232,10 @@ constexpr int headerSize = 3;
 // Firebird counts days from 17 November 1858.
 constexpr qint64 firebirdEpochJulianDay = 2400001;
 
-int flagBytes(int count) { return (2 * count + 7) / 8; }
+int flagBytes(int count)
+{
+    return (2 * count + 7) / 8;
+}
 
 template <typename T>
 T readAt(const char *p)
@@ -313,8 +315,7 @@ QVariant StoredRow::value(int field, const FieldDef &def) const
     return {};
 }
 
-RowBuilder::RowBuilder(int fieldCount)
-    : m_count(fieldCount), m_flags(flagBytes(fieldCount), '\0')
+RowBuilder::RowBuilder(int fieldCount) : m_count(fieldCount), m_flags(flagBytes(fieldCount), '\0')
 {
     m_offsets.reserve(size_t(fieldCount) + 1);
     m_offsets.push_back(0);
@@ -330,8 +331,14 @@ void RowBuilder::mark(bool null, bool onDemand)
     m_offsets.push_back(quint32(m_payload.size()));
 }
 
-void RowBuilder::addNull() { mark(true, false); }
-void RowBuilder::addOnDemand() { mark(false, true); }
+void RowBuilder::addNull()
+{
+    mark(true, false);
+}
+void RowBuilder::addOnDemand()
+{
+    mark(false, true);
+}
 
 void RowBuilder::addBytes(const char *data, int size)
 {
@@ -339,9 +346,18 @@ void RowBuilder::addBytes(const char *data, int size)
     mark(false, false);
 }
 
-void RowBuilder::addInt32(qint32 v) { addBytes(reinterpret_cast<const char *>(&v), sizeof v); }
-void RowBuilder::addInt64(qint64 v) { addBytes(reinterpret_cast<const char *>(&v), sizeof v); }
-void RowBuilder::addDouble(double v) { addBytes(reinterpret_cast<const char *>(&v), sizeof v); }
+void RowBuilder::addInt32(qint32 v)
+{
+    addBytes(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void RowBuilder::addInt64(qint64 v)
+{
+    addBytes(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void RowBuilder::addDouble(double v)
+{
+    addBytes(reinterpret_cast<const char *>(&v), sizeof v);
+}
 
 void RowBuilder::addTimestamp(qint32 day, quint32 tenthsOfMillisecond)
 {

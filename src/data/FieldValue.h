@@ -25,23 +25,23 @@ enum class FieldType { Text, Decimal, Float, Integer, Timestamp, Date, Blob };
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;                 // characters of a text column
-    int scale = 0;                // decimals of a decimal column
+    int size = 0;  // characters of a text column
+    int scale = 0; // decimals of a decimal column
     bool required = false;
-    QString displayFormat;        // "#,##0.0000" or empty
-    bool onDemand = false;        // a blob read only when something reads it
+    QString displayFormat; // "#,##0.0000" or empty
+    bool onDemand = false; // a blob read only when something reads it
 };
 
 // Decoded values are QVariants: QString for texts and blobs, qint64 units
 // for decimals, double, int, QDateTime, QDate; null for a missing value.
 namespace FieldValue {
-QString text(const QVariant &v, const FieldDef &def);      // decimals and floats with the system's separator
-double toFloat(const QVariant &v, const FieldDef &def);    // 0 for a missing value
-int toInteger(const QVariant &v, const FieldDef &def);     // fails for a text that is no whole number
-QString display(const QVariant &v, const FieldDef &def);   // the display format when the column has one
+QString text(const QVariant &v, const FieldDef &def);    // decimals and floats with the system's separator
+double toFloat(const QVariant &v, const FieldDef &def);  // 0 for a missing value
+int toInteger(const QVariant &v, const FieldDef &def);   // fails for a text that is no whole number
+QString display(const QVariant &v, const FieldDef &def); // the display format when the column has one
 
 // What a write stores; each throws RecordSetError for what the column cannot hold.
-QVariant fromText(const QString &text, const FieldDef &def);   // empty text: null
+QVariant fromText(const QString &text, const FieldDef &def); // empty text: null
 QVariant fromFloat(double value, const FieldDef &def);
 QVariant fromValue(const QVariant &value, const FieldDef &def);
 
@@ -84,13 +84,13 @@ public:
     explicit RowBuilder(int fieldCount);
     void addNull();
     void addOnDemand();
-    void addBytes(const char *data, int size);   // a text's stored bytes
+    void addBytes(const char *data, int size); // a text's stored bytes
     void addInt32(qint32 v);
     void addInt64(qint64 v);
     void addDouble(double v);
-    void addTimestamp(qint32 day, quint32 tenthsOfMillisecond);   // Firebird's own form
-    void addValue(const QVariant &v, const FieldDef &def);        // a decoded value
-    void addCell(const StoredRow &row, int field);                // copied as it is
+    void addTimestamp(qint32 day, quint32 tenthsOfMillisecond); // Firebird's own form
+    void addValue(const QVariant &v, const FieldDef &def);      // a decoded value
+    void addCell(const StoredRow &row, int field);              // copied as it is
     StoredRow finish();
 
 private:

@@ -7,7 +7,6 @@
 
 #include <firebird/Interface.h>
 
-
 #include <cstring>
 
 using namespace Firebird;
@@ -28,7 +27,7 @@ struct Slot {
 struct Layout {
     std::vector<FieldDef> fields;
     std::vector<Slot> cells;
-    int version = -1;   // the slot of RDB$RECORD_VERSION, when read
+    int version = -1; // the slot of RDB$RECORD_VERSION, when read
 };
 
 FieldDef fieldOf(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, Slot &slot)
@@ -80,7 +79,8 @@ Layout layoutOf(IMessageMetadata *meta, ThrowStatusWrapper &status, bool withVer
         Slot slot;
         FieldDef def = fieldOf(meta, status, i, slot);
         if (i < columns) {
-            if (def.type == FieldType::Blob && !onDemand.isEmpty() && def.name.compare(onDemand, Qt::CaseInsensitive) == 0) {
+            if (def.type == FieldType::Blob && !onDemand.isEmpty()
+                && def.name.compare(onDemand, Qt::CaseInsensitive) == 0) {
                 slot.onDemand = true;
                 def.onDemand = true;
             }
@@ -208,7 +208,7 @@ QByteArray keyOf(const Slot &slot, const unsigned char *message, bool &null)
         return QByteArray(reinterpret_cast<const char *>(&w), 4);
     }
     default:
-        null = true;   // no key of this kind is looked up again
+        null = true; // no key of this kind is looked up again
         return {};
     }
 }
@@ -234,7 +234,11 @@ void bindKey(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, uns
         if (def.type == FieldType::Decimal && key.size() == 8)
             std::memcpy(&v, key.constData(), 8);
         else if (key.size() == 4)
-            v = [&] { qint32 n; std::memcpy(&n, key.constData(), 4); return qint64(n); }();
+            v = [&] {
+                qint32 n;
+                std::memcpy(&n, key.constData(), 4);
+                return qint64(n);
+            }();
         if (type == SQL_SHORT) {
             const auto n = qint16(v);
             std::memcpy(message + offset, &n, 2);
@@ -290,8 +294,9 @@ void query(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrappe
     bind(input, in.data());
     IMessageMetadata *output = statement->getOutputMetadata(&status);
     std::vector<unsigned char> out(output->getMessageLength(&status));
-    IResultSet *cursor = statement->openCursor(&status, transaction, input, in.empty() ? nullptr : in.data(), output, 0);
-    each(output, nullptr);   // the layout first
+    IResultSet *cursor =
+        statement->openCursor(&status, transaction, input, in.empty() ? nullptr : in.data(), output, 0);
+    each(output, nullptr); // the layout first
     while (cursor->fetchNext(&status, out.data()) == IStatus::RESULT_OK)
         each(output, out.data());
     cursor->close(&status);
@@ -313,7 +318,7 @@ void inTransaction(FirebirdSession &session, FirebirdSession::Isolation isolatio
         try {
             transaction->rollback(&quiet);
         } catch (const FbException &) {
-            transaction->release();   // the connection is gone with it
+            transaction->release(); // the connection is gone with it
         }
         quiet.dispose();
         status.dispose();
@@ -352,37 +357,40 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
     int key = -1;
     qint64 since = -1;
     std::vector<QByteArray> order;
-    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
-                  [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-        if (byVersions)
-            since = oldestActive(transaction, status);
-        Layout layout;
-        query(attachment, transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
-              [&](IMessageMetadata *meta, const unsigned char *message) {
-            if (!message) {
-                layout = layoutOf(meta, status, byVersions, byVersions ? def->onDemandBlob : QString());
-                result.fields = layout.fields;
-                if (byVersions)
-                    key = keyField(result.fields, *def);
-                keysUsable = keysUsable && key >= 0;
-                return;
-            }
-            RowBuilder row(int(result.fields.size()));
-            for (size_t i = 0; i < result.fields.size(); ++i)
-                addCell(row, layout.cells[i], message, attachment, transaction, status);
-            result.rows.push_back(row.finish());
-            if (keysUsable) {
-                const StoredRow &stored = result.rows.back();
-                const QByteArray k = stored.raw(key);
-                if (stored.isNull(key) || known.contains(k)) {
-                    keysUsable = false;   // no key to find the row again by
-                } else {
-                    known.insert(k, Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
-                    order.push_back(k);
-                }
-            }
+    inTransaction(
+        m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
+        [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+            if (byVersions)
+                since = oldestActive(transaction, status);
+            Layout layout;
+            query(
+                attachment, transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
+                [&](IMessageMetadata *meta, const unsigned char *message) {
+                    if (!message) {
+                        layout = layoutOf(meta, status, byVersions, byVersions ? def->onDemandBlob : QString());
+                        result.fields = layout.fields;
+                        if (byVersions)
+                            key = keyField(result.fields, *def);
+                        keysUsable = keysUsable && key >= 0;
+                        return;
+                    }
+                    RowBuilder row(int(result.fields.size()));
+                    for (size_t i = 0; i < result.fields.size(); ++i)
+                        addCell(row, layout.cells[i], message, attachment, transaction, status);
+                    result.rows.push_back(row.finish());
+                    if (keysUsable) {
+                        const StoredRow &stored = result.rows.back();
+                        const QByteArray k = stored.raw(key);
+                        if (stored.isNull(key) || known.contains(k)) {
+                            keysUsable = false; // no key to find the row again by
+                        } else {
+                            known.insert(
+                                k, Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
+                            order.push_back(k);
+                        }
+                    }
+                });
         });
-    });
     m_fields = result.fields;
     if (keysUsable) {
         keep(order, std::move(known), since);
@@ -428,8 +436,8 @@ int FirebirdRowSource::compareOrder(const StoredRow &a, const StoredRow &b) cons
                 y.chop(1);
             c = std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
                                              [](char p, char q) { return uchar(p) < uchar(q); })
-                    ? -1
-                    : (x == y ? 0 : 1);
+                  ? -1
+                  : (x == y ? 0 : 1);
         } else {
             c = FieldValue::compare(a.value(field, def), b.value(field, def));
         }
@@ -480,93 +488,102 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
     int newRows = 0;
     qint64 count = -1, since = -1;
     bool usable = true;
-    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
-                  [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-        since = oldestActive(transaction, status);
-        QList<QByteArray> keys;
-        auto consider = [&](const QByteArray &k, qint64 version) {
-            const auto hit = m_known.constFind(k);
-            if (hit == m_known.constEnd() || hit->version != version) {
-                newRows += hit == m_known.constEnd();
-                keys << k;
+    inTransaction(
+        m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
+        [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+            since = oldestActive(transaction, status);
+            QList<QByteArray> keys;
+            auto consider = [&](const QByteArray &k, qint64 version) {
+                const auto hit = m_known.constFind(k);
+                if (hit == m_known.constEnd() || hit->version != version) {
+                    newRows += hit == m_known.constEnd();
+                    keys << k;
+                }
+            };
+            Layout layout;
+            const QString list = keyDef.type == FieldType::Text ? def->changeListSql(request.tail) : QString();
+            if (!list.isEmpty()) {
+                // One pass over the rows: a text key and its version, as one list.
+                query(
+                    attachment, transaction, status, list,
+                    [&](IMessageMetadata *input, unsigned char *message) {
+                        bindInt64(input, status, 0, message, m_since);
+                    },
+                    [&](IMessageMetadata *meta, const unsigned char *message) {
+                        if (!message) {
+                            layout = layoutOf(meta, status, false, QString());
+                            return;
+                        }
+                        count = layout.cells[0].type == SQL_INT64 ? at<qint64>(message, layout.cells[0].offset)
+                                                                  : qint64(at<qint32>(message, layout.cells[0].offset));
+                        RowBuilder cell(1);
+                        addCell(cell, layout.cells[1], message, attachment, transaction, status);
+                        const StoredRow changes = cell.finish();
+                        if (changes.isNull(0))
+                            return; // nothing written since
+                        for (const QByteArray &item : changes.raw(0).split('\x01')) {
+                            const qsizetype cut = item.lastIndexOf('\x02');
+                            bool ok = cut >= 0;
+                            const qint64 version = ok ? item.mid(cut + 1).toLongLong(&ok) : 0;
+                            if (!ok)
+                                usable = false; // a key holding the list's own marks
+                            else
+                                consider(item.left(cut), version);
+                        }
+                    });
+            } else {
+                query(
+                    attachment, transaction, status, def->changesSql(request.tail),
+                    [&](IMessageMetadata *input, unsigned char *message) {
+                        bindInt64(input, status, 0, message, m_since);
+                    },
+                    [&](IMessageMetadata *meta, const unsigned char *message) {
+                        if (!message) {
+                            layout = layoutOf(meta, status, false, QString());
+                            return;
+                        }
+                        count = layout.cells[2].type == SQL_INT64 ? at<qint64>(message, layout.cells[2].offset)
+                                                                  : qint64(at<qint32>(message, layout.cells[2].offset));
+                        if (at<short>(message, layout.cells[1].nullOffset))
+                            return; // nothing written since
+                        bool null = false;
+                        const QByteArray k = keyOf(layout.cells[0], message, null);
+                        if (null)
+                            usable = false;
+                        else
+                            consider(k, at<qint64>(message, layout.cells[1].offset));
+                    });
             }
-        };
-        Layout layout;
-        const QString list = keyDef.type == FieldType::Text ? def->changeListSql(request.tail) : QString();
-        if (!list.isEmpty()) {
-            // One pass over the rows: a text key and its version, as one list.
-            query(attachment, transaction, status, list,
-                  [&](IMessageMetadata *input, unsigned char *message) { bindInt64(input, status, 0, message, m_since); },
-                  [&](IMessageMetadata *meta, const unsigned char *message) {
-                if (!message) {
-                    layout = layoutOf(meta, status, false, QString());
-                    return;
-                }
-                count = layout.cells[0].type == SQL_INT64 ? at<qint64>(message, layout.cells[0].offset)
-                                                          : qint64(at<qint32>(message, layout.cells[0].offset));
-                RowBuilder cell(1);
-                addCell(cell, layout.cells[1], message, attachment, transaction, status);
-                const StoredRow changes = cell.finish();
-                if (changes.isNull(0))
-                    return;   // nothing written since
-                for (const QByteArray &item : changes.raw(0).split('\x01')) {
-                    const qsizetype cut = item.lastIndexOf('\x02');
-                    bool ok = cut >= 0;
-                    const qint64 version = ok ? item.mid(cut + 1).toLongLong(&ok) : 0;
-                    if (!ok)
-                        usable = false;   // a key holding the list's own marks
-                    else
-                        consider(item.left(cut), version);
-                }
-            });
-        } else {
-            query(attachment, transaction, status, def->changesSql(request.tail),
-                  [&](IMessageMetadata *input, unsigned char *message) { bindInt64(input, status, 0, message, m_since); },
-                  [&](IMessageMetadata *meta, const unsigned char *message) {
-                if (!message) {
-                    layout = layoutOf(meta, status, false, QString());
-                    return;
-                }
-                count = layout.cells[2].type == SQL_INT64 ? at<qint64>(message, layout.cells[2].offset)
-                                                          : qint64(at<qint32>(message, layout.cells[2].offset));
-                if (at<short>(message, layout.cells[1].nullOffset))
-                    return;   // nothing written since
-                bool null = false;
-                const QByteArray k = keyOf(layout.cells[0], message, null);
-                if (null)
-                    usable = false;
-                else
-                    consider(k, at<qint64>(message, layout.cells[1].offset));
-            });
-        }
-        // Rows gone from the set (deleted, or changed out of its filter) are not
-        // among the changes: then the count falls short.
-        if (!usable || since < 0 || count != qint64(m_known.size()) + newRows) {
-            usable = false;
-            return;
-        }
-        for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
-            const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
-            Layout rows;
-            query(attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
-                  [&](IMessageMetadata *input, unsigned char *message) {
-                for (int i = 0; i < int(batch.size()); ++i)
-                    bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
-            },
-                  [&](IMessageMetadata *meta, const unsigned char *message) {
-                if (!message) {
-                    rows = layoutOf(meta, status, true, def->onDemandBlob);
-                    return;
-                }
-                RowBuilder row(int(rows.fields.size()));
-                for (size_t i = 0; i < rows.fields.size(); ++i)
-                    addCell(row, rows.cells[i], message, attachment, transaction, status);
-                const StoredRow stored = row.finish();
-                changed.insert(stored.raw(key), Known{at<qint64>(message, rows.cells[size_t(rows.version)].offset), stored});
-            });
-        }
-        usable = changed.size() == keys.size();
-    });
+            // Rows gone from the set (deleted, or changed out of its filter) are not
+            // among the changes: then the count falls short.
+            if (!usable || since < 0 || count != qint64(m_known.size()) + newRows) {
+                usable = false;
+                return;
+            }
+            for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
+                const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
+                Layout rows;
+                query(
+                    attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
+                    [&](IMessageMetadata *input, unsigned char *message) {
+                        for (int i = 0; i < int(batch.size()); ++i)
+                            bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
+                    },
+                    [&](IMessageMetadata *meta, const unsigned char *message) {
+                        if (!message) {
+                            rows = layoutOf(meta, status, true, def->onDemandBlob);
+                            return;
+                        }
+                        RowBuilder row(int(rows.fields.size()));
+                        for (size_t i = 0; i < rows.fields.size(); ++i)
+                            addCell(row, rows.cells[i], message, attachment, transaction, status);
+                        const StoredRow stored = row.finish();
+                        changed.insert(stored.raw(key),
+                                       Known{at<qint64>(message, rows.cells[size_t(rows.version)].offset), stored});
+                    });
+            }
+            usable = changed.size() == keys.size();
+        });
     if (!usable)
         return std::nullopt;
 
@@ -581,9 +598,10 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
     QHash<QByteArray, Known> known = m_known;
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         const StoredRow &row = it->row;
-        const auto place = std::lower_bound(order.begin(), order.end(), row, [&](const QByteArray &k, const StoredRow &r) {
-            return compareOrder(known.value(k).row, r) < 0;
-        });
+        const auto place =
+            std::lower_bound(order.begin(), order.end(), row, [&](const QByteArray &k, const StoredRow &r) {
+                return compareOrder(known.value(k).row, r) < 0;
+            });
         if ((place != order.end() && compareOrder(known.value(*place).row, row) == 0)
             || (place != order.begin() && compareOrder(known.value(*(place - 1)).row, row) == 0))
             return std::nullopt;
@@ -614,54 +632,57 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
     QHash<QByteArray, Known> fetched;
     bool usable = true;
     qint64 since = -1;
-    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
-                  [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-        since = oldestActive(transaction, status);
-        Layout versionLayout;
-        query(attachment, transaction, status, def->versionsSql(request.tail),
-              [](IMessageMetadata *, unsigned char *) {},
-              [&](IMessageMetadata *meta, const unsigned char *message) {
-            if (!message) {
-                versionLayout = layoutOf(meta, status, true, QString());
-                order.reserve(size_t(m_known.size()) + 16);
-                versions.reserve(size_t(m_known.size()) + 16);
+    inTransaction(
+        m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
+        [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
+            since = oldestActive(transaction, status);
+            Layout versionLayout;
+            query(
+                attachment, transaction, status, def->versionsSql(request.tail),
+                [](IMessageMetadata *, unsigned char *) {},
+                [&](IMessageMetadata *meta, const unsigned char *message) {
+                    if (!message) {
+                        versionLayout = layoutOf(meta, status, true, QString());
+                        order.reserve(size_t(m_known.size()) + 16);
+                        versions.reserve(size_t(m_known.size()) + 16);
+                        return;
+                    }
+                    bool null = false;
+                    order.push_back(keyOf(versionLayout.cells[0], message, null));
+                    versions.push_back(at<qint64>(message, versionLayout.cells[size_t(versionLayout.version)].offset));
+                    usable = usable && !null;
+                });
+            if (!usable)
                 return;
+            QList<QByteArray> missing;
+            for (size_t i = 0; i < order.size(); ++i) {
+                const auto hit = m_known.constFind(order[i]);
+                if (hit == m_known.constEnd() || hit->version != versions[i])
+                    missing << order[i];
             }
-            bool null = false;
-            order.push_back(keyOf(versionLayout.cells[0], message, null));
-            versions.push_back(at<qint64>(message, versionLayout.cells[size_t(versionLayout.version)].offset));
-            usable = usable && !null;
+            for (qsizetype from = 0; from < missing.size(); from += keysPerQuery) {
+                const QList<QByteArray> batch = missing.mid(from, keysPerQuery);
+                Layout layout;
+                query(
+                    attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
+                    [&](IMessageMetadata *input, unsigned char *message) {
+                        for (int i = 0; i < int(batch.size()); ++i)
+                            bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
+                    },
+                    [&](IMessageMetadata *meta, const unsigned char *message) {
+                        if (!message) {
+                            layout = layoutOf(meta, status, true, def->onDemandBlob);
+                            return;
+                        }
+                        RowBuilder row(int(layout.fields.size()));
+                        for (size_t i = 0; i < layout.fields.size(); ++i)
+                            addCell(row, layout.cells[i], message, attachment, transaction, status);
+                        const StoredRow stored = row.finish();
+                        fetched.insert(stored.raw(key),
+                                       Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
+                    });
+            }
         });
-        if (!usable)
-            return;
-        QList<QByteArray> missing;
-        for (size_t i = 0; i < order.size(); ++i) {
-            const auto hit = m_known.constFind(order[i]);
-            if (hit == m_known.constEnd() || hit->version != versions[i])
-                missing << order[i];
-        }
-        for (qsizetype from = 0; from < missing.size(); from += keysPerQuery) {
-            const QList<QByteArray> batch = missing.mid(from, keysPerQuery);
-            Layout layout;
-            query(attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
-                  [&](IMessageMetadata *input, unsigned char *message) {
-                for (int i = 0; i < int(batch.size()); ++i)
-                    bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
-            },
-                  [&](IMessageMetadata *meta, const unsigned char *message) {
-                if (!message) {
-                    layout = layoutOf(meta, status, true, def->onDemandBlob);
-                    return;
-                }
-                RowBuilder row(int(layout.fields.size()));
-                for (size_t i = 0; i < layout.fields.size(); ++i)
-                    addCell(row, layout.cells[i], message, attachment, transaction, status);
-                const StoredRow stored = row.finish();
-                fetched.insert(stored.raw(key),
-                               Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
-            });
-        }
-    });
     if (!usable)
         return readWhole(request);
 
@@ -674,7 +695,7 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
     kept.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (known.contains(order[i]))
-            return readWhole(request);   // a key twice: rows cannot be told apart by it
+            return readWhole(request); // a key twice: rows cannot be told apart by it
         auto hit = m_known.constFind(order[i]);
         Known entry;
         if (hit != m_known.constEnd() && hit->version == versions[i]) {
@@ -682,7 +703,7 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
         } else {
             const auto got = fetched.constFind(order[i]);
             if (got == fetched.constEnd())
-                continue;   // gone between the two statements: cannot happen in one snapshot
+                continue; // gone between the two statements: cannot happen in one snapshot
             entry = *got;
         }
         result.rows.push_back(entry.row);
@@ -716,24 +737,28 @@ QVariant FirebirdRowSource::blob(const ReadRequest &request, const std::vector<F
                             .arg(fields[size_t(field)].name, def->table, def->key.first());
     inTransaction(m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-        Layout layout;
-        query(attachment, transaction, status, sql,
-              [&](IMessageMetadata *input, unsigned char *message) { bindKey(input, status, 0, message, k, fields[size_t(key)]); },
-              [&](IMessageMetadata *meta, const unsigned char *message) {
-            if (!message) {
-                layout = layoutOf(meta, status, true, QString());
-                return;
-            }
-            RowBuilder cell(1);
-            addCell(cell, layout.cells[0], message, attachment, transaction, status);
-            const StoredRow stored = cell.finish();
-            if (stored.isNull(0))
-                return;
-            const QByteArray bytes = stored.raw(0);
-            text = decodeWin1252(bytes);
-            m_blobs.insert(k + '\x1f' + QByteArray::number(at<qint64>(message, layout.cells[1].offset)), bytes);
-        });
-    });
+                      Layout layout;
+                      query(
+                          attachment, transaction, status, sql,
+                          [&](IMessageMetadata *input, unsigned char *message) {
+                              bindKey(input, status, 0, message, k, fields[size_t(key)]);
+                          },
+                          [&](IMessageMetadata *meta, const unsigned char *message) {
+                              if (!message) {
+                                  layout = layoutOf(meta, status, true, QString());
+                                  return;
+                              }
+                              RowBuilder cell(1);
+                              addCell(cell, layout.cells[0], message, attachment, transaction, status);
+                              const StoredRow stored = cell.finish();
+                              if (stored.isNull(0))
+                                  return;
+                              const QByteArray bytes = stored.raw(0);
+                              text = decodeWin1252(bytes);
+                              m_blobs.insert(
+                                  k + '\x1f' + QByteArray::number(at<qint64>(message, layout.cells[1].offset)), bytes);
+                          });
+                  });
     return text;
 }
 

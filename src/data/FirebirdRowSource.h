@@ -48,14 +48,14 @@ private:
     void keep(const std::vector<QByteArray> &order, QHash<QByteArray, Known> known, qint64 since);
 
     Connection *m_connection;
-    QString m_tail;                       // the rows m_known describes; empty: none
+    QString m_tail; // the rows m_known describes; empty: none
     std::vector<FieldDef> m_fields;
-    QHash<QByteArray, Known> m_known;     // key as stored -> the row as last read
-    std::vector<QByteArray> m_order;      // their keys in the set's order
+    QHash<QByteArray, Known> m_known; // key as stored -> the row as last read
+    std::vector<QByteArray> m_order;  // their keys in the set's order
     // Every row version written after the last read has a transaction
     // number at least this (the oldest transaction active when it read).
     qint64 m_since = -1;
-    std::vector<std::pair<int, bool>> m_orderColumns;   // field, descending
-    QHash<QByteArray, QByteArray> m_blobs;   // key and record version -> blob bytes
+    std::vector<std::pair<int, bool>> m_orderColumns; // field, descending
+    QHash<QByteArray, QByteArray> m_blobs;            // key and record version -> blob bytes
     LastRead m_lastRead;
 };

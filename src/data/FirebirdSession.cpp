@@ -56,10 +56,8 @@ bool lostConnection(const ISC_STATUS *status)
         case isc_shutdown:
         case isc_att_shutdown:
         case isc_bad_db_handle:
-        case isc_unavailable:
-            return true;
-        default:
-            break;
+        case isc_unavailable: return true;
+        default: break;
         }
     }
     return false;
@@ -84,7 +82,9 @@ int shutdownCallback(const int reason, const int mask, void *)
 }
 } // namespace
 
-FirebirdSession::FirebirdSession(Params params) : m_params(std::move(params)) {}
+FirebirdSession::FirebirdSession(Params params) : m_params(std::move(params))
+{
+}
 
 FirebirdSession::~FirebirdSession()
 {
@@ -151,13 +151,13 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
     IAttachment *att = attachment();
     ThrowStatusWrapper status(master()->getStatus());
     // Read only, and without waiting: a read never takes a lock.
-    const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                           isc_tpb_rec_version, isc_tpb_nowait};
+    const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                           isc_tpb_nowait};
     const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
     try {
         ITransaction *t = isolation == Isolation::Snapshot
-                              ? att->startTransaction(&status, sizeof snapshot, snapshot)
-                              : att->startTransaction(&status, sizeof readCommitted, readCommitted);
+                            ? att->startTransaction(&status, sizeof snapshot, snapshot)
+                            : att->startTransaction(&status, sizeof readCommitted, readCommitted);
         status.dispose();
         return t;
     } catch (const FbException &failure) {

@@ -24,8 +24,8 @@ public:
         QString user;
         QString password;
         QString role;
-        QString clientLibrary;   // empty: the system's libfbclient
-        std::function<void()> lost;   // told when the connection is found lost
+        QString clientLibrary;      // empty: the system's libfbclient
+        std::function<void()> lost; // told when the connection is found lost
     };
     explicit FirebirdSession(Params params);
     ~FirebirdSession();

@@ -45,9 +45,7 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
     case RecordSet::Rejection::Duplicate:
         reason = QStringLiteral("o código %1 já está em uso por outro componente").arg(code);
         break;
-    case RecordSet::Rejection::Refused:
-        reason = rejection.serverText;
-        break;
+    case RecordSet::Rejection::Refused: reason = rejection.serverText; break;
     }
     return QStringLiteral("Não foi possível %1 \"%2\" (código %3): %4.").arg(action, name, code, reason);
 }
@@ -87,9 +85,9 @@ void setDefaults(RecordSet &set)
         const char *column;
         const char *value;
     } defaults[] = {
-        {"GRUPO", "EXC"}, {"UNID", "g"}, {"UNID_VENDA", "mg"}, {"DIVISORUNID", "1"},
+        {"GRUPO", "EXC"},        {"UNID", "g"},          {"UNID_VENDA", "mg"},   {"DIVISORUNID", "1"},
         {"USAR_FORMPRECO", "S"}, {"FATORCORRECAO", "1"}, {"FATORDILUICAO", "1"}, {"DENSIDADE", "1"},
-        {"GRUPOF", "N"}, {"USOCONTINUO", "N"}, {"USAEXCIPIENTE", "S"}, {"CONTROLADA", "Não"},
+        {"GRUPOF", "N"},         {"USOCONTINUO", "N"},   {"USAEXCIPIENTE", "S"}, {"CONTROLADA", "Não"},
     };
     for (const auto &d : defaults)
         set.fieldByName(QLatin1String(d.column)).setValue(QString::fromUtf8(d.value));
@@ -108,7 +106,8 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
     };
     h.afterInsert = [&dm, &screen] {
         screen.hideSearchPanel();
-        dm.Componentes.fieldByName(QStringLiteral("Codigo")).setAsString(formatComponentCode(qint64(NextComponentCode(dm)) + 1));
+        dm.Componentes.fieldByName(QStringLiteral("Codigo"))
+            .setAsString(formatComponentCode(qint64(NextComponentCode(dm)) + 1));
         setDefaults(dm.Componentes);
         if (screen.descriptionEnabledAndVisible())
             screen.focusDescription();
@@ -195,8 +194,8 @@ QString detailRejectionMessage(const RecordSet &set, const QString &nameColumn, 
     case RecordSet::Rejection::Duplicate: reason = QStringLiteral("já está cadastrado"); break;
     case RecordSet::Rejection::Refused: reason = rejection.serverText; break;
     }
-    const QString action = rejection.action == RecordSet::Rejection::Delete ? QStringLiteral("excluir")
-                                                                            : QStringLiteral("gravar");
+    const QString action =
+        rejection.action == RecordSet::Rejection::Delete ? QStringLiteral("excluir") : QStringLiteral("gravar");
     return QStringLiteral("Não foi possível %1 \"%2\": %3.").arg(action, name, reason);
 }
 
@@ -221,7 +220,7 @@ void installDetailRules(TDM &dm)
 {
     const struct {
         RecordSet *set;
-        const char *name;   // the column that names a row to the operator
+        const char *name; // the column that names a row to the operator
     } details[] = {{&dm.Sinonimos, "APELIDO"}, {&dm.ItensAss, "SUBSTANCIA"}, {&dm.Incompat, "SUBSTANCIA"}};
     for (const auto &d : details) {
         RecordSet *set = d.set;

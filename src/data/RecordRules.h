@@ -15,14 +15,14 @@ public:
     virtual void SideButtonsOn() = 0;
     virtual void LockFields() = 0;
     virtual void UnlockFields() = 0;
-    virtual bool descriptionEnabledAndVisible() = 0;   // DBEdit1
-    virtual void focusDescription() = 0;               // its own Enter rule runs
+    virtual bool descriptionEnabledAndVisible() = 0; // DBEdit1
+    virtual void focusDescription() = 0;             // its own Enter rule runs
     virtual void setDescriptionReadOnly(bool readOnly) = 0;
     virtual QString descriptionText() = 0;
     virtual void setDescriptionText(const QString &text) = 0;
-    virtual QString codeText() = 0;                    // DBEdit50, bound to CODIGO
-    virtual void hideSearchPanel() = 0;                // Panel9
-    virtual bool registerPanelVisible() = 0;           // PainelComponentes
+    virtual QString codeText() = 0;          // DBEdit50, bound to CODIGO
+    virtual void hideSearchPanel() = 0;      // Panel9
+    virtual bool registerPanelVisible() = 0; // PainelComponentes
 };
 
 inline const char *const BlankDescriptionMessage = "Descrição e/ou Código em branco. Cadastro será Cancelado.";

@@ -74,8 +74,12 @@ RecordSet::RecordSet(QString name, Connection &connection, SetDefinition definit
 
 RecordSet::RecordSet(QString name, std::shared_ptr<RowSource> source, std::shared_ptr<ChangeWriter> writer,
                      SetDefinition definition)
-    : m_name(std::move(name)), m_source(std::move(source)), m_writer(std::move(writer)),
-      m_definition(std::move(definition)), m_commandText(m_definition.sql()), m_tail(m_definition.tail)
+    : m_name(std::move(name)),
+      m_source(std::move(source)),
+      m_writer(std::move(writer)),
+      m_definition(std::move(definition)),
+      m_commandText(m_definition.sql()),
+      m_tail(m_definition.tail)
 {
     if (m_definition.select.isEmpty())
         m_commandText.clear();
@@ -501,8 +505,8 @@ int RecordSet::applyUpdates(int maxErrors)
     for (Row &row : m_rows) {
         if (row.status == Row::Unchanged)
             continue;
-        changes.push_back(Change{row.status == Row::Inserted ? Rejection::Insert : Rejection::Update, row.values,
-                                 row.original});
+        changes.push_back(
+            Change{row.status == Row::Inserted ? Rejection::Insert : Rejection::Update, row.values, row.original});
         rows.push_back(&row);
     }
     WriteTarget target{m_definition.table, m_definition.key, &m_fields, hooks.deleteStatements};
@@ -629,7 +633,7 @@ bool RecordSet::locate(const QString &column, const QVariant &value)
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const QVariant v = stored(m_rows[size_t(r)].values, index);
         const bool equal = v.typeId() == QMetaType::QString ? v.toString() == value.toString()
-                                                              : FieldValue::compare(v, value) == 0 && !v.isNull();
+                                                            : FieldValue::compare(v, value) == 0 && !v.isNull();
         if (equal) {
             m_eof = m_bof = false;
             moveTo(r);

@@ -37,15 +37,15 @@ public:
     int index() const { return m_index; }
 
     bool isNull() const;
-    QVariant value() const;       // text, qint64 units for decimals, double, int, QDateTime
-    QString asString() const;     // decimals and floats with the system's decimal separator
-    double asFloat() const;       // 0 for a missing value
-    int asInteger() const;        // fails for a text that is not a whole number
-    QString displayText() const;  // the display format when the column has one
+    QVariant value() const;      // text, qint64 units for decimals, double, int, QDateTime
+    QString asString() const;    // decimals and floats with the system's decimal separator
+    double asFloat() const;      // 0 for a missing value
+    int asInteger() const;       // fails for a text that is not a whole number
+    QString displayText() const; // the display format when the column has one
 
-    void setAsString(const QString &text);  // empty text clears the value
+    void setAsString(const QString &text); // empty text clears the value
     void setAsFloat(double value);
-    void setValue(const QVariant &value);   // same kinds as value(); invalid clears
+    void setValue(const QVariant &value); // same kinds as value(); invalid clears
     void clear();
 
 private:
@@ -57,16 +57,16 @@ private:
 class DataLink {
 public:
     virtual ~DataLink() = default;
-    virtual void recordChanged() {}          // another row is current, or rows were re-read
-    virtual void fieldChanged(int /*field*/) {}  // a value of the current row changed
+    virtual void recordChanged() {}             // another row is current, or rows were re-read
+    virtual void fieldChanged(int /*field*/) {} // a value of the current row changed
     virtual void stateChanged() {}
-    virtual void updateRecord() {}           // before a post: write the shown text into the column
+    virtual void updateRecord() {} // before a post: write the shown text into the column
 };
 
 // The event hooks. A hook that throws stops the operation there.
 struct RecordSetHooks {
-    std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost,
-        afterCancel, beforeDelete, afterDelete, afterScroll, beforeClose;
+    std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, afterCancel, beforeDelete,
+        afterDelete, afterScroll, beforeClose;
     std::function<void(const std::exception &)> onPostError;
     // Statements written with the deletion of a stored row (given as
     // fetched), in the same transaction just before it: they commit with it
@@ -91,10 +91,10 @@ public:
     RecordSetHooks hooks;
 
     const QString &commandText() const { return m_commandText; }
-    void setCommandText(const QString &sql);   // only while closed
+    void setCommandText(const QString &sql); // only while closed
     // The definition's filtered SQL for one value (a detail set's master
     // code, the workstations' user), the value quoted as a literal.
-    void setFilterValue(const QString &value);   // only while closed
+    void setFilterValue(const QString &value); // only while closed
 
     DataSetState state() const { return m_state; }
     bool active() const { return m_state != DataSetState::Closed; }
@@ -113,7 +113,7 @@ public:
     bool bof() const { return m_bof; }
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
-    int recNo() const { return m_current; }   // 0-based; -1 when empty
+    int recNo() const { return m_current; } // 0-based; -1 when empty
     // Any row read without moving (the row being edited reads its buffer).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
@@ -125,8 +125,8 @@ public:
     void edit();
     void post();
     void cancel();
-    void remove();                  // Delete
-    void checkBrowseMode();         // ends an edit: post when changed, cancel otherwise
+    void remove();          // Delete
+    void checkBrowseMode(); // ends an edit: post when changed, cancel otherwise
 
     int applyUpdates(int maxErrors);
     using Rejection = ::Rejection;
@@ -144,11 +144,11 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef &fieldDef(int index) const { return m_fields.at(size_t(index)); }
-    int fieldIndex(const QString &name) const;   // -1 when missing; without regard to case
-    Field fieldByName(const QString &name);      // throws when missing
+    int fieldIndex(const QString &name) const; // -1 when missing; without regard to case
+    Field fieldByName(const QString &name);    // throws when missing
     Field field(int index) { return Field(*this, index); }
-    QStringList orderKey() const { return m_definition.order; }   // " DESC" marks kept
-    QString tableName() const { return m_definition.table; }      // the write-back table
+    QStringList orderKey() const { return m_definition.order; } // " DESC" marks kept
+    QString tableName() const { return m_definition.table; }    // the write-back table
 
     void addLink(DataLink *link);
     void removeLink(DataLink *link);
@@ -160,9 +160,9 @@ private:
     friend class Field;
     struct Row {
         StoredRow values;
-        StoredRow original;   // as fetched: the WHERE of an update or delete
+        StoredRow original; // as fetched: the WHERE of an update or delete
         enum Status { Unchanged, Inserted, Modified } status = Unchanged;
-        int position = 0;     // where a deleted row stood
+        int position = 0; // where a deleted row stood
     };
 
     void requireActive() const;
@@ -191,12 +191,12 @@ private:
     std::shared_ptr<ChangeWriter> m_writer;
     SetDefinition m_definition;
     QString m_commandText;
-    QString m_tail;                      // the definition's tail in effect; empty for other SQL
+    QString m_tail; // the definition's tail in effect; empty for other SQL
 
     std::vector<FieldDef> m_fields;
     std::vector<Row> m_rows;
-    std::vector<Row> m_deleted;          // pending deletions
-    QList<Rejection> m_rejections;       // of the last apply
+    std::vector<Row> m_deleted;    // pending deletions
+    QList<Rejection> m_rejections; // of the last apply
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

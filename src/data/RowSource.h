@@ -10,8 +10,8 @@
 
 struct ReadRequest {
     const SetDefinition *definition = nullptr;
-    QString sql;    // what the set runs
-    QString tail;   // select + tail == sql when the SQL is the definition's own; empty otherwise
+    QString sql;  // what the set runs
+    QString tail; // select + tail == sql when the SQL is the definition's own; empty otherwise
 };
 
 struct ReadResult {

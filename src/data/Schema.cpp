@@ -12,7 +12,7 @@ const Column componenColumns[] = {
     {"COMPONENTE", "VARCHAR(70)"},
     {"GRUPO", "VARCHAR(5)"},
     {"FAMILIA", "VARCHAR(30)"},
-    {"UNID", "VARCHAR(5)"},          // read as 4 characters by the register, 5 by the name search
+    {"UNID", "VARCHAR(5)"}, // read as 4 characters by the register, 5 by the name search
     {"CONTROLADA", "VARCHAR(3)"},
     {"CUSTOUNITUS", "NUMERIC(15,8)"},
     {"CUSTOUNITR", "NUMERIC(15,8)"},

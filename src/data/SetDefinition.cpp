@@ -52,7 +52,7 @@ QString SetDefinition::changeListSql(const QString &tailInUse) const
 {
     const QString rows = unordered(*this, tailInUse);
     if (!order.isEmpty() && rows == tailInUse)
-        return {};   // an order clause of its own: no aggregate over it
+        return {}; // an order clause of its own: no aggregate over it
     return QStringLiteral("select count(*), list(iif(RDB$RECORD_VERSION >= ?, ") + key.first()
          + QStringLiteral(" || ascii_char(2) || RDB$RECORD_VERSION, null), ascii_char(1))") + rows;
 }
@@ -66,7 +66,10 @@ QString SetDefinition::rowsByKeySql(int keys) const
 
 namespace SetDefinitions {
 namespace {
-QStringList list(const char *names) { return QString::fromLatin1(names).split(QLatin1Char(',')); }
+QStringList list(const char *names)
+{
+    return QString::fromLatin1(names).split(QLatin1Char(','));
+}
 
 SetDefinition plain(const char *table, const char *select, const char *tail, QStringList key = {},
                     QStringList order = {})
@@ -91,7 +94,8 @@ SetDefinition componentes()
     d.order = {QStringLiteral("COMPONENTE")};
     d.required = {QStringLiteral("CODIGO")};
     d.sizes = {{QStringLiteral("UNID"), 4}};
-    d.displayFormats = {{list("CUSTOUNITUS,CUSTOUNITR,QDEESTOQUE,ESTOQUECRITICO,ESTOQUEMAXIMO"), QStringLiteral("#,##0.0000")}};
+    d.displayFormats = {
+        {list("CUSTOUNITUS,CUSTOUNITR,QDEESTOQUE,ESTOQUECRITICO,ESTOQUEMAXIMO"), QStringLiteral("#,##0.0000")}};
     d.onDemandBlob = QStringLiteral("FICHATECNICA");
     return d;
 }
@@ -134,7 +138,8 @@ SetDefinition itensAss()
 
 SetDefinition unidades()
 {
-    SetDefinition d = plain("UNIDADES", "select UNIDADE", " from UNIDADES order by UNIDADE", {}, {QStringLiteral("UNIDADE")});
+    SetDefinition d =
+        plain("UNIDADES", "select UNIDADE", " from UNIDADES order by UNIDADE", {}, {QStringLiteral("UNIDADE")});
     d.required = {QStringLiteral("UNIDADE")};
     return d;
 }
@@ -151,20 +156,21 @@ SetDefinition scratch()
 
 SetDefinition usuarios()
 {
-    SetDefinition d = plain("USUARIOS",
-                            "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZOR",
-                            " from USUARIOS order by USUARIO", {QStringLiteral("USUARIO")}, {QStringLiteral("USUARIO")});
+    SetDefinition d = plain(
+        "USUARIOS", "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZOR",
+        " from USUARIOS order by USUARIO", {QStringLiteral("USUARIO")}, {QStringLiteral("USUARIO")});
     d.required = {QStringLiteral("USUARIO")};
     return d;
 }
 
 SetDefinition estacoes()
 {
-    SetDefinition d = plain("ESTACOES",
-                            "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM,"
-                            " CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5,"
-                            " ROTULO6, USUARIO",
-                            " from ESTACOES order by ESTACAO", {QStringLiteral("ESTACAO")}, {QStringLiteral("ESTACAO")});
+    SetDefinition d =
+        plain("ESTACOES",
+              "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM,"
+              " CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5,"
+              " ROTULO6, USUARIO",
+              " from ESTACOES order by ESTACAO", {QStringLiteral("ESTACAO")}, {QStringLiteral("ESTACAO")});
     // The server's upper() also raises accented letters, the program's does
     // not: the query gathers the candidates and the claim's own comparison
     // picks the station.
@@ -193,9 +199,9 @@ SetDefinition tutorial()
 
 SetDefinition dcb()
 {
-    SetDefinition d = plain("DCB",
-                            "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO",
-                            " from DCB order by DESCRICAO", {QStringLiteral("DCB")}, {QStringLiteral("DESCRICAO")});
+    SetDefinition d = plain(
+        "DCB", "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO",
+        " from DCB order by DESCRICAO", {QStringLiteral("DCB")}, {QStringLiteral("DESCRICAO")});
     d.required = {QStringLiteral("DCB")};
     return d;
 }
@@ -207,22 +213,22 @@ SetDefinition cotDolar()
 
 SetDefinition forneced()
 {
-    SetDefinition d = plain("FORNECED",
-                            "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX,"
-                            " E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO",
-                            " from FORNECED order by NOMEFANTASIA", {QStringLiteral("CODIGO")},
-                            {QStringLiteral("NOMEFANTASIA")});
+    SetDefinition d =
+        plain("FORNECED",
+              "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX,"
+              " E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO",
+              " from FORNECED order by NOMEFANTASIA", {QStringLiteral("CODIGO")}, {QStringLiteral("NOMEFANTASIA")});
     d.required = {QStringLiteral("CODIGO")};
     return d;
 }
 
 SetDefinition fabric()
 {
-    SetDefinition d = plain("FABRIC",
-                            "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX,"
-                            " E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO",
-                            " from FABRIC order by NOMEFANTASIA", {QStringLiteral("CODIGO")},
-                            {QStringLiteral("NOMEFANTASIA")});
+    SetDefinition d =
+        plain("FABRIC",
+              "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX,"
+              " E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO",
+              " from FABRIC order by NOMEFANTASIA", {QStringLiteral("CODIGO")}, {QStringLiteral("NOMEFANTASIA")});
     d.required = {QStringLiteral("CODIGO")};
     return d;
 }

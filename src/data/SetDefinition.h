@@ -8,25 +8,25 @@
 #include <QStringList>
 
 struct SetDefinition {
-    QString table;          // the write-back table
-    QStringList key;        // the write-back key; empty: all columns identify a row
-    QStringList order;      // the order key ("COMPONENTE", "DESCRICAO DESC"); empty: the server's order
-    QString link;           // a detail set's column filled from its master at insert
+    QString table;     // the write-back table
+    QStringList key;   // the write-back key; empty: all columns identify a row
+    QStringList order; // the order key ("COMPONENTE", "DESCRICAO DESC"); empty: the server's order
+    QString link;      // a detail set's column filled from its master at insert
     // The SQL at load is select + tail. A set filtered by one value (a detail
     // set by its master's code, the workstations by their user) reads
     // select + filteredTail, with %1 the value as a quoted literal.
-    QString select;         // "select CODIGO, COMPONENTE ..."
-    QString tail;           // " from COMPONEN where GRUPO = 'EXC' order by COMPONENTE"
-    QString filteredTail;   // " from SINONIMO where CODIGO = %1"
+    QString select;       // "select CODIGO, COMPONENTE ..."
+    QString tail;         // " from COMPONEN where GRUPO = 'EXC' order by COMPONENTE"
+    QString filteredTail; // " from SINONIMO where CODIGO = %1"
 
     // Declared properties of columns, over what the database says.
     QStringList required;
     QList<QPair<QString, int>> sizes;
     QList<QPair<QStringList, QString>> displayFormats;
-    QString onDemandBlob;   // a blob column read only when something reads it
+    QString onDemandBlob; // a blob column read only when something reads it
 
     QString sql() const { return select + tail; }
-    QString sqlFor(const QString &value) const;   // value quoted here and nowhere else
+    QString sqlFor(const QString &value) const; // value quoted here and nowhere else
     QString tailFor(const QString &value) const;
     // One light query over the same rows: key, order columns and record version.
     QString versionsSql(const QString &tailInUse) const;
@@ -41,7 +41,7 @@ struct SetDefinition {
     QString rowsByKeySql(int keys) const;
     // Whether a refresh can read only what changed.
     bool incremental() const { return key.size() == 1 && !table.isEmpty() && !select.isEmpty(); }
-    QStringList orderColumns() const;   // without their DESC marks
+    QStringList orderColumns() const; // without their DESC marks
 };
 
 // The declared sets of the data modules.
@@ -53,7 +53,7 @@ SetDefinition incompat();
 SetDefinition itensAss();
 SetDefinition unidades();
 SetDefinition corCap();
-SetDefinition scratch();     // CDS_SQLDataSet1: given its SQL by its user
+SetDefinition scratch(); // CDS_SQLDataSet1: given its SQL by its user
 SetDefinition usuarios();
 SetDefinition estacoes();
 SetDefinition ensaios();

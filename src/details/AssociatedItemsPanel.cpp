@@ -9,23 +9,34 @@
 #include <QPushButton>
 
 AssociatedItemsPanel::AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen)
-    : SubstanceListPanel({"PainelItens", QRect(72, 136, 633, 361), "Panel6", "Itens Associados", "GradeItens",
+    : SubstanceListPanel({"PainelItens",
+                          QRect(72, 136, 633, 361),
+                          "Panel6",
+                          "Itens Associados",
+                          "GradeItens",
                           QRect(8, 32, 617, 280),
                           {{QStringLiteral("SUBSTANCIA"), QStringLiteral("Substância"), 360, {}},
                            {QStringLiteral("QUANTIDADE"), QStringLiteral(" % "), 80, {}},
-                           {QStringLiteral("APLICARSOBRE"), QStringLiteral("Aplicar sobre"), 130,
+                           {QStringLiteral("APLICARSOBRE"),
+                            QStringLiteral("Aplicar sobre"),
+                            130,
                             {QStringLiteral("Tudo"), QStringLiteral("Componente")}}},
-                          true, "BotFechaItens", "&OK", QRect(258, 320, 117, 32), &dm.DS_ItensAss, "CODIGOCOMP",
+                          true,
+                          "BotFechaItens",
+                          "&OK",
+                          QRect(258, 320, 117, 32),
+                          &dm.DS_ItensAss,
+                          "CODIGOCOMP",
                           "delete from ItensAss where Substancia is null or Unidade is null"},
                          mainPanel, dm, screen)
 {
     GradeItens = m_grid;
     Panel6 = m_title;
     BotFechaItens = m_close;
-    PainelOpCompItens = new ChoiceListPanel({"PainelOpCompItens", "Panel60", "Opções mais próximas",
-                                             "GradeOpCompItens", "Label258", OptionsPrompt, "BotEnterOpItens",
-                                             "BotEscOpItens", QRect(144, 88, 414, 314), QRect(8, 32, 398, 220),
-                                             QRect(8, 258, 398, 18), QRect(120, 280, 78, 27), QRect(216, 280, 78, 27)},
+    PainelOpCompItens = new ChoiceListPanel({"PainelOpCompItens", "Panel60", "Opções mais próximas", "GradeOpCompItens",
+                                             "Label258", OptionsPrompt, "BotEnterOpItens", "BotEscOpItens",
+                                             QRect(144, 88, 414, 314), QRect(8, 32, 398, 220), QRect(8, 258, 398, 18),
+                                             QRect(120, 280, 78, 27), QRect(216, 280, 78, 27)},
                                             mainPanel);
     setSubstanceValues({PainelOpCompItens,
                         "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO = 'EXC' order by COMPONENTE",

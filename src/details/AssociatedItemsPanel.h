@@ -23,7 +23,7 @@ public:
     void BotEnterOpItensClick() { optionChosen(); }
     void BotEscOpItensClick() { optionsAbandoned(); }
     void BotFechaItensClick() { closeList(); }
-    bool GradeItensKeyDown(int key);   // F1: the manual
+    bool GradeItensKeyDown(int key); // F1: the manual
 
     // F1, also while a cell is being typed in: the manual at the grid's subject.
     std::function<void()> openManual = [] {};
@@ -39,5 +39,5 @@ public:
 protected:
     bool gridKeyPress(int key) override;
     void take(const Component &component, bool chosen) override;
-    void beforeCleanUp() override;   // what is being edited is posted
+    void beforeCleanUp() override; // what is being edited is posted
 };

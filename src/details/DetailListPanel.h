@@ -15,18 +15,18 @@ class RegisterScreen;
 class TDM;
 
 struct DetailListValues {
-    const char *name;              // the panel
-    QRect rectangle;               // where it lies over the main panel
+    const char *name; // the panel
+    QRect rectangle;  // where it lies over the main panel
     const char *titleName, *title;
     const char *gridName;
     QRect gridRect;
     QList<GridColumn> columns;
-    bool striped;                  // even rows tinted, as the table view's
+    bool striped; // even rows tinted, as the table view's
     const char *closeName, *closeCaption;
     QRect closeRect;
-    DataSource *source;            // the list's set
-    const char *codeColumn;        // the column holding the owner's code
-    const char *cleanUp;           // the statement closing runs; nullptr: none
+    DataSource *source;     // the list's set
+    const char *codeColumn; // the column holding the owner's code
+    const char *cleanUp;    // the statement closing runs; nullptr: none
 };
 
 class DetailListPanel : public OverlayPanel {
@@ -54,8 +54,8 @@ protected:
     // What closing does before its clean-up statement.
     virtual void beforeCleanUp() {}
 
-    QString excipient(const char *column) const;   // of the current excipient
-    QString text(const char *column) const;        // of the current row
+    QString excipient(const char *column) const; // of the current excipient
+    QString text(const char *column) const;      // of the current row
     // Takes back what was typed in the current row: a new row goes; a stored
     // row being changed gets back what was stored, since a refused text must
     // never cost the operator a row stored before; a stored row as it stands

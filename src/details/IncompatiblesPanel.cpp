@@ -5,20 +5,29 @@
 #include "widgets/ChoiceListPanel.h"
 
 IncompatiblesPanel::IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen)
-    : SubstanceListPanel({"PainelIncompat", QRect(72, 136, 625, 361), "Panel8", "Substâncias Incompatíveis",
-                          "GradeIncompat", QRect(8, 32, 609, 280),
-                          {{QStringLiteral("SUBSTANCIA"), QStringLiteral("Substância"), 400, {}}}, true, "BotFechInc",
-                          "&OK", QRect(254, 320, 117, 32), &dm.DS_Incompat, "CODIGO",
+    : SubstanceListPanel({"PainelIncompat",
+                          QRect(72, 136, 625, 361),
+                          "Panel8",
+                          "Substâncias Incompatíveis",
+                          "GradeIncompat",
+                          QRect(8, 32, 609, 280),
+                          {{QStringLiteral("SUBSTANCIA"), QStringLiteral("Substância"), 400, {}}},
+                          true,
+                          "BotFechInc",
+                          "&OK",
+                          QRect(254, 320, 117, 32),
+                          &dm.DS_Incompat,
+                          "CODIGO",
                           "delete from Incompat where substancia is null"},
                          mainPanel, dm, screen)
 {
     GradeIncompat = m_grid;
     Panel8 = m_title;
     BotFechInc = m_close;
-    PainelOpCompIncom = new ChoiceListPanel({"PainelOpCompIncom", "Panel62", "Opções mais próximas",
-                                             "GradeOpCompIncom", "Label277", OptionsPrompt, "BotOpIncom",
-                                             "BotEscOpIncom", QRect(158, 88, 406, 321), QRect(8, 32, 390, 226),
-                                             QRect(8, 264, 390, 18), QRect(116, 287, 78, 27), QRect(212, 287, 78, 27)},
+    PainelOpCompIncom = new ChoiceListPanel({"PainelOpCompIncom", "Panel62", "Opções mais próximas", "GradeOpCompIncom",
+                                             "Label277", OptionsPrompt, "BotOpIncom", "BotEscOpIncom",
+                                             QRect(158, 88, 406, 321), QRect(8, 32, 390, 226), QRect(8, 264, 390, 18),
+                                             QRect(116, 287, 78, 27), QRect(212, 287, 78, 27)},
                                             mainPanel);
     setSubstanceValues({PainelOpCompIncom,
                         "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO <> 'REV' order by COMPONENTE",

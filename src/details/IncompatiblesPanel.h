@@ -13,7 +13,7 @@ public:
     IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
 
     void BotIncompatClick() { openList(); }
-    bool GradeIncompatKeyPress(int key);   // Enter: the substance resolved
+    bool GradeIncompatKeyPress(int key); // Enter: the substance resolved
     void MostraOpcoesIncompat(const QString &name) { showOptions(name); }
     void BotOpIncomClick() { optionChosen(); }
     void BotEscOpIncomClick() { optionsAbandoned(); }

@@ -25,7 +25,7 @@ const char *const PurchasesQuery =
 // The result's columns as the grid shows them: position 0 is titled
 // "Local", position 3 (the telephone) is hidden.
 struct ColumnLook {
-    const char *title;   // nullptr: the result column's own name
+    const char *title; // nullptr: the result column's own name
     int width;
     Qt::Alignment alignment;
 };
@@ -35,7 +35,7 @@ const ColumnLook Columns[] = {
     {nullptr, 80, {}},
     {nullptr, 0, {}},
     {nullptr, 60, {}},
-    {nullptr, 60, Qt::AlignRight},   // a number: right, as for every number
+    {nullptr, 60, Qt::AlignRight}, // a number: right, as for every number
     {nullptr, 30, Qt::AlignRight},
     {nullptr, 60, Qt::AlignRight},
     {nullptr, 60, Qt::AlignRight},
@@ -92,8 +92,8 @@ QString LastPurchasesPanel::purchasesSql(const QString &upperName)
 
 QList<QPushButton *> LastPurchasesPanel::switchedButtons() const
 {
-    return {m_main.botgradecomp, m_main.botsinonimos, m_main.BotIncompat,
-            m_main.BitBtnUltimaCompra, m_main.BotItens, m_main.BotFichaTec};
+    return {m_main.botgradecomp,       m_main.botsinonimos, m_main.BotIncompat,
+            m_main.BitBtnUltimaCompra, m_main.BotItens,     m_main.BotFichaTec};
 }
 
 void LastPurchasesPanel::setButtonsEnabled(bool enabled)
@@ -115,7 +115,8 @@ void LastPurchasesPanel::BitBtnUltimaCompraClick()
         // The panel stays hidden: the buttons come back and the operator hears why.
         purchases.close();
         setButtonsEnabled(true);
-        messages().error(QString::fromUtf8(PurchasesFailedMessage) + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+        messages().error(QString::fromUtf8(PurchasesFailedMessage) + QLatin1Char('\n')
+                         + QString::fromUtf8(error.what()));
         return;
     }
     const auto newest = [&purchases](const char *column) {

@@ -16,8 +16,8 @@ public:
     LastPurchasesPanel(MainPanel &mainPanel, TDM &dm);
 
     void sideButtonClick() override { BitBtnUltimaCompraClick(); }
-    void BitBtnUltimaCompraClick();       // shows the panel
-    void BitBtnOcultarUltCompraClick();   // hides it
+    void BitBtnUltimaCompraClick();     // shows the panel
+    void BitBtnOcultarUltCompraClick(); // hides it
 
     // The purchases of the name given, already upper-cased.
     static QString purchasesSql(const QString &upperName);

@@ -17,7 +17,9 @@
 #include <QTimer>
 
 QualityControlPanel::QualityControlPanel(MainPanel &mainPanel, TDM &dm, QString programFolder)
-    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), &mainPanel), m_main(mainPanel), m_dm(dm),
+    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), &mainPanel),
+      m_main(mainPanel),
+      m_dm(dm),
       m_programFolder(std::move(programFolder))
 {
     setColour(cream());

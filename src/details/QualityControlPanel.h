@@ -26,12 +26,12 @@ public:
     QualityControlPanel(MainPanel &mainPanel, TDM &dm, QString programFolder);
 
     void sideButtonClick() override { BitBtn6Click(); }
-    void BitBtn6Click();   // opens the panel
-    void BitBtn7Click();   // "Voltar"
-    void BitBtn8Click();   // "Adicionar": the editor, started with the excipient's code
-    void Excluir1Click();  // "Excluir esta especificação"
-    void Timer1Timer();    // the list read again
-    void Timer3Timer();    // the panel's colour back
+    void BitBtn6Click();  // opens the panel
+    void BitBtn7Click();  // "Voltar"
+    void BitBtn8Click();  // "Adicionar": the editor, started with the excipient's code
+    void Excluir1Click(); // "Excluir esta especificação"
+    void Timer1Timer();   // the list read again
+    void Timer3Timer();   // the panel's colour back
 
     // The panel's own colour, cream.
     static QColor cream();

@@ -83,7 +83,8 @@ void SubstanceListPanel::resolve()
     const ClosedAfter closed{query};
     const QString target = synonymStep(NormalizeName(typed).left(40));
     query.close();
-    query.setSql(QStringLiteral("Select Codigo, Componente, Unid from Componen where Componente = ") + sqlQuoted(target));
+    query.setSql(QStringLiteral("Select Codigo, Componente, Unid from Componen where Componente = ")
+                 + sqlQuoted(target));
     query.open();
     const Component found{read(query, "Codigo"), read(query, "Componente"), read(query, "Unid")};
     if (!query.isEmpty() && found.name == target)

@@ -14,9 +14,9 @@ inline const char *const OptionsPrompt = "Tecle  ENTER  para confirmar ou   ESC 
 QString synonymDataErrorMessage(const QString &code, const QString &name);
 
 struct SubstanceValues {
-    ChoiceListPanel *options;       // the list of the closest candidates
-    const char *candidates;         // its query, ordered by COMPONENTE
-    const char *columnAfterChoice;  // where the operator goes on after choosing
+    ChoiceListPanel *options;      // the list of the closest candidates
+    const char *candidates;        // its query, ordered by COMPONENTE
+    const char *columnAfterChoice; // where the operator goes on after choosing
 };
 
 class SubstanceListPanel : public DetailListPanel {
@@ -32,8 +32,8 @@ public:
     QString synonymStep(const QString &name);
     // The candidates, at the first name not before the given one.
     void showOptions(const QString &name);
-    void optionChosen();       // Enter in the options
-    void optionsAbandoned();   // Esc in the options
+    void optionChosen();     // Enter in the options
+    void optionsAbandoned(); // Esc in the options
 
 protected:
     SubstanceListPanel(const DetailListValues &values, QWidget *mainPanel, TDM &dm, RegisterScreen &screen);

@@ -11,13 +11,25 @@
 
 QString synonymNotStoredMessage(const QString &name, const QString &excipientName)
 {
-    return QStringLiteral("Não foi possível cadastrar <") + name + QStringLiteral("> como sinônimo de ") + excipientName;
+    return QStringLiteral("Não foi possível cadastrar <") + name + QStringLiteral("> como sinônimo de ")
+         + excipientName;
 }
 
 SynonymsPanel::SynonymsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen)
-    : DetailListPanel({"PainelSinonimos", QRect(55, 130, 439, 235), "Panel22", "Sinônimos", "GradeSinonimos",
-                       QRect(8, 32, 300, 193), {{QStringLiteral("APELIDO"), QString(), 270, {}}}, false,
-                       "BotFechSinon", "&Fechar", QRect(318, 193, 112, 32), &dm.DS_Sinonimos, "CODIGO", nullptr},
+    : DetailListPanel({"PainelSinonimos",
+                       QRect(55, 130, 439, 235),
+                       "Panel22",
+                       "Sinônimos",
+                       "GradeSinonimos",
+                       QRect(8, 32, 300, 193),
+                       {{QStringLiteral("APELIDO"), QString(), 270, {}}},
+                       false,
+                       "BotFechSinon",
+                       "&Fechar",
+                       QRect(318, 193, 112, 32),
+                       &dm.DS_Sinonimos,
+                       "CODIGO",
+                       nullptr},
                       mainPanel, dm, screen)
 {
     GradeSinonimos = m_grid;
@@ -28,7 +40,7 @@ SynonymsPanel::SynonymsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QString::fromUtf8(lines[i]), this);
         label->setObjectName(QStringLiteral("Label%1").arg(302 + i));
-        label->setTextFormat(Qt::PlainText);   // "<enter>" is no tag
+        label->setTextFormat(Qt::PlainText); // "<enter>" is no tag
         label->setGeometry(318, 48 + 20 * i, 112, 18);
         *hint[i] = label;
     }
@@ -60,7 +72,8 @@ bool SynonymsPanel::GravaSinonimo()
         query.setSql(QStringLiteral("Select Componente from Componen where Componente = ") + sqlQuoted(name));
         query.open();
         if (query.value(QStringLiteral("Componente")).toString() == name) {
-            messages().information(QLatin1Char('"') + name + QLatin1Char('"') + QString::fromUtf8(SynonymIsComponentMessage));
+            messages().information(QLatin1Char('"') + name + QLatin1Char('"')
+                                   + QString::fromUtf8(SynonymIsComponentMessage));
             went = dropTypedRow();
         } else {
             try {
@@ -89,7 +102,7 @@ void SynonymsPanel::beforeCleanUp()
             // By position, so that a row removed never makes the pass skip the next.
             int row = 0;
             while (row < list.recordCount()) {
-                list.moveToRow(row);   // ends the edit the check left
+                list.moveToRow(row); // ends the edit the check left
                 if (row >= list.recordCount())
                     break;
                 const QString name = text("APELIDO");

@@ -50,8 +50,10 @@ EditorWindow::EditorWindow(Connection &db, const QString &componentCode, QWidget
     : QWidget(parent),
       Catalogo(QStringLiteral("Catalogo"), db, catalogue()),
       Ensaios(QStringLiteral("Ensaios"), db, SetDefinitions::ensaios()),
-      m_db(db), m_code(componentCode),
-      m_catalogo(QStringLiteral("DS_Catalogo"), Catalogo), m_ensaios(QStringLiteral("DS_Ensaios"), Ensaios)
+      m_db(db),
+      m_code(componentCode),
+      m_catalogo(QStringLiteral("DS_Catalogo"), Catalogo),
+      m_ensaios(QStringLiteral("DS_Ensaios"), Ensaios)
 {
     setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QString::fromUtf8(EditorTitle));
@@ -143,7 +145,8 @@ void EditorWindow::BotLigarClick()
     const int test = Catalogo.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
     const QVariantList link = {m_code, test};
     if (m_db.selectValue(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = ?"), link)
-            .toInt() > 0) {
+            .toInt()
+        > 0) {
         messages().information(QString::fromUtf8(AlreadyLinkedMessage));
         return;
     }

@@ -31,17 +31,17 @@ public:
     // saying so) when there is no such component.
     bool load();
 
-    void BotLigarClick();      // links the catalogue's current entry to the component
-    void BotDesligarClick();   // unlinks the current linked test
-    void BotIncluirClick();    // a new catalogue entry from the two fields
+    void BotLigarClick();    // links the catalogue's current entry to the component
+    void BotDesligarClick(); // unlinks the current linked test
+    void BotIncluirClick();  // a new catalogue entry from the two fields
 
     QLabel *LabelComponente;
     BoundGrid *GradeCatalogo, *GradeEnsaios;
     QLineEdit *EditEnsaio, *EditEspecificacao;
     QPushButton *BotLigar, *BotDesligar, *BotIncluir, *BotFechar;
 
-    RecordSet Catalogo;   // ESPECIFICACOES by test name
-    RecordSet Ensaios;    // the component's tests, the register's own query
+    RecordSet Catalogo; // ESPECIFICACOES by test name
+    RecordSet Ensaios;  // the component's tests, the register's own query
 
 private:
     void setButtons();

@@ -90,13 +90,9 @@ bool ContextHelp::eventFilter(QObject *watched, QEvent *event)
         if (entry.triggers & RightClick)
             setHelpSubject(entry.subject);
         switch (m_menus.value(control, MenuRole::Own)) {
-        case MenuRole::Register:
-            showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        case MenuRole::None:
-            return true;
-        case MenuRole::Own:
-            return false;
+        case MenuRole::Register: showMenu(static_cast<QContextMenuEvent *>(event)->globalPos()); return true;
+        case MenuRole::None: return true;
+        case MenuRole::Own: return false;
         }
         return false;
     }
@@ -115,8 +111,7 @@ bool ContextHelp::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -23,11 +23,11 @@ class ContextHelp : public QObject {
     Q_OBJECT
 public:
     enum Trigger {
-        FocusEnters = 0x1,   // the focus moves into the control from elsewhere in the window
-        PointerOver = 0x2,   // the pointer moves over it
+        FocusEnters = 0x1, // the focus moves into the control from elsewhere in the window
+        PointerOver = 0x2, // the pointer moves over it
         RightClick = 0x4,
-        Click = 0x8,         // a left click on it while it is enabled
-        F1Opens = 0x10,      // F1 on it opens the manual
+        Click = 0x8,    // a left click on it while it is enabled
+        F1Opens = 0x10, // F1 on it opens the manual
     };
     Q_DECLARE_FLAGS(Triggers, Trigger)
 
@@ -79,7 +79,7 @@ private:
     QString m_subject;
     QHash<QWidget *, Entry> m_entries;
     QHash<QWidget *, MenuRole> m_menus;
-    QHash<QObject *, QWidget *> m_watched;   // watched widget -> registered control
+    QHash<QObject *, QWidget *> m_watched; // watched widget -> registered control
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ContextHelp::Triggers)

@@ -91,7 +91,8 @@ PlacementReading readPlacementFile(const QString &folder)
         return {};
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
+        throw failure(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
     return parsePlacement(file.readAll());
 }
 
@@ -102,5 +103,6 @@ void writePlacementFile(const QString &folder, const ManualPlacement &placement)
     QSaveFile file(folder + QLatin1String(PlacementFileName));
     const QByteArray content = placementText(placement);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
+        throw failure(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
 }

@@ -173,8 +173,8 @@ void TForm2::FormActivate()
 
     RecordSet &pages = m_dm.Tutorial;
     pages.close();
-    pages.setCommandText(QStringLiteral("Select Assunto, Pagina, Texto from TUTORIAL where ") + subjectCondition(m_subject)
-                         + QStringLiteral(" order by ASSUNTO, PAGINA"));
+    pages.setCommandText(QStringLiteral("Select Assunto, Pagina, Texto from TUTORIAL where ")
+                         + subjectCondition(m_subject) + QStringLiteral(" order by ASSUNTO, PAGINA"));
     pages.open();
     pages.first();
     if (pages.isEmpty()) {

@@ -32,11 +32,11 @@ public:
     void DBRichEdit1Change();
     void Incluirnovapgina1Click();
     void Excluirpginacorrente1Click();
-    void BitBtn1Click();   // next page
-    void BitBtn2Click();   // previous page
+    void BitBtn1Click(); // next page
+    void BitBtn2Click(); // previous page
 
-    BoundText *DBEdit1;      // the subject
-    BoundMemo *DBRichEdit1;  // the page text
+    BoundText *DBEdit1;     // the subject
+    BoundMemo *DBRichEdit1; // the page text
     QPushButton *BitBtn1, *BitBtn2;
     QFrame *Aviso;
     QMenu *PopupMenu1;

@@ -10,22 +10,21 @@ class BoxMessages : public Messages {
 public:
     QString programName;
 
-    void error(const QString &text) override
-    {
-        QMessageBox::critical(QApplication::activeWindow(), programName, text);
-    }
+    void error(const QString &text) override { QMessageBox::critical(QApplication::activeWindow(), programName, text); }
     void information(const QString &text) override
     {
         QMessageBox::information(QApplication::activeWindow(), programName, text);
     }
     bool confirm(const QString &text) override
     {
-        return QMessageBox::question(QApplication::activeWindow(), programName, text, QMessageBox::Ok | QMessageBox::Cancel)
+        return QMessageBox::question(QApplication::activeWindow(), programName, text,
+                                     QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok;
     }
     bool retry(const QString &text) override
     {
-        return QMessageBox::warning(QApplication::activeWindow(), programName, text, QMessageBox::Retry | QMessageBox::Cancel)
+        return QMessageBox::warning(QApplication::activeWindow(), programName, text,
+                                    QMessageBox::Retry | QMessageBox::Cancel)
             == QMessageBox::Retry;
     }
 };

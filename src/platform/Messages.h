@@ -7,10 +7,10 @@
 class Messages {
 public:
     virtual ~Messages() = default;
-    virtual void error(const QString &text) = 0;        // error box, single OK button
-    virtual void information(const QString &text) = 0;  // plain message box
-    virtual bool confirm(const QString &text) = 0;      // OK/Cancel; true for OK
-    virtual bool retry(const QString &text) = 0;        // Retry/Cancel; true for Retry
+    virtual void error(const QString &text) = 0;       // error box, single OK button
+    virtual void information(const QString &text) = 0; // plain message box
+    virtual bool confirm(const QString &text) = 0;     // OK/Cancel; true for OK
+    virtual bool retry(const QString &text) = 0;       // Retry/Cancel; true for Retry
 };
 
 // The service in use.

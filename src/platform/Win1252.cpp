@@ -7,10 +7,9 @@ namespace {
 // Bytes 0x80-0x9F; every other byte is its own Latin-1 code point. The five
 // unassigned bytes keep their C1 code point so that decoding never loses a byte.
 constexpr std::array<char16_t, 32> HighRow = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString messageFor(const QString &character, char32_t codePoint)
@@ -78,11 +77,9 @@ QByteArray encodeWin1252(const QString &text)
         const int code = win1252Code(text[i]);
         if (code < 0) {
             // A character outside the BMP is named whole, not by its first half.
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size()
-                && text[i + 1].isLowSurrogate();
-            const QString message = pair
-                ? messageFor(text.mid(i, 2), QChar::surrogateToUcs4(text[i], text[i + 1]))
-                : nonWin1252Message(text[i]);
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QString message = pair ? messageFor(text.mid(i, 2), QChar::surrogateToUcs4(text[i], text[i + 1]))
+                                         : nonWin1252Message(text[i]);
             throw TextEncodingError(text[i], message);
         }
         bytes[i] = char(code);

@@ -15,7 +15,7 @@
 DcbPanel::DcbPanel(MainPanel &mainPanel, TDM &dm, TDM2 &dm2)
     : OverlayPanel("PainelDCB", QRect(12, 68, 760, 471), &mainPanel), m_main(mainPanel), m_dm(dm), m_dm2(dm2)
 {
-    setBackgroundRole(QPalette::ToolTipBase);   // the system's info colour
+    setBackgroundRole(QPalette::ToolTipBase); // the system's info colour
     Panel1 = addTitleBar("Panel1", QStringLiteral("Descrição Padrão e Código DCB"), 22);
 
     EditDescr = new QLineEdit(this);
@@ -88,7 +88,7 @@ bool DcbPanel::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (watched == EditDescr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        DBGrid1->setFocus(Qt::TabFocusReason);   // EditDescrKeyPress
+        DBGrid1->setFocus(Qt::TabFocusReason); // EditDescrKeyPress
         return true;
     }
     // DBGrid1KeyPress: a character typed in the descriptions goes on with the search.
@@ -108,7 +108,8 @@ void DcbPanel::BitBtn4Click()
     RecordSet &excipients = m_dm.Componentes;
     try {
         excipients.edit();
-        excipients.fieldByName(QStringLiteral("DCB")).setAsString(m_dm2.DCB.fieldByName(QStringLiteral("DCB")).asString());
+        excipients.fieldByName(QStringLiteral("DCB"))
+            .setAsString(m_dm2.DCB.fieldByName(QStringLiteral("DCB")).asString());
         excipients.post();
     } catch (const std::exception &) {
         // The row stays in editing; the panel closes all the same.

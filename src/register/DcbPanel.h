@@ -19,11 +19,11 @@ class DcbPanel : public OverlayPanel {
 public:
     DcbPanel(MainPanel &mainPanel, TDM &dm, TDM2 &dm2);
 
-    void Label2DblClick();      // opens the panel
-    void EditDescrChange();     // the list moves to the nearest description
+    void Label2DblClick();  // opens the panel
+    void EditDescrChange(); // the list moves to the nearest description
     void DBGrid1Enter();
-    void BitBtn4Click();        // "Usar Código &DCB"
-    void BitBtn1Click();        // "&Voltar"
+    void BitBtn4Click(); // "Usar Código &DCB"
+    void BitBtn1Click(); // "&Voltar"
 
     QLabel *Panel1;
     QLineEdit *EditDescr;

@@ -81,7 +81,8 @@ bool FieldRules::passOver(QWidget *field)
         return false;
     MainPanel &p = m_panel;
     const bool pricing = field == p.DBEdit16 || field == p.DBComboBox2;
-    (pricing ? static_cast<QWidget *>(p.DBComboBox1) : static_cast<QWidget *>(p.DBCBUnid))->setFocus(Qt::TabFocusReason);
+    (pricing ? static_cast<QWidget *>(p.DBComboBox1) : static_cast<QWidget *>(p.DBCBUnid))
+        ->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -105,11 +106,11 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
     }
     // A click on a cost or price field without the financial right says why
     // (the focus has already moved on); a disabled field says nothing.
-    const bool gated = watched == p.DBEdit2 || watched == p.DBEdit5 || watched == p.DBEdit8
-                       || watched == p.DBEdit16 || watched == p.DBComboBox2;
+    const bool gated = watched == p.DBEdit2 || watched == p.DBEdit5 || watched == p.DBEdit8 || watched == p.DBEdit16
+                    || watched == p.DBComboBox2;
     // Only the left button clicks: a right-click asks for the field's help.
     const bool click = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-                       && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+                    && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     if (gated && click && field->isEnabled() && !financial()) {
         passOver(field);
         runGuarded([] { messages().information(QString::fromUtf8(FinancialAccessMessage)); });
@@ -196,7 +197,7 @@ void FieldRules::DBEdit2Exit()
     // The cost as the field now shows it, rounded to four places.
     const auto below = costBelowMinimum(m_panel.DBEdit2->text(), QLocale::system());
     if (!below)
-        return;   // a text the column refused: its message has been shown
+        return; // a text the column refused: its message has been shown
     if (*below) {
         messages().information(QString::fromUtf8(MinimumCostMessage));
         m_panel.DBEdit2->setFocus();

@@ -30,7 +30,7 @@ public:
     void DBEdit1Enter();
     void DBEdit1KeyEnter();
     void DBEdit1Exit();
-    void DBEdit2Exit();     // minimum cost, then the price
+    void DBEdit2Exit(); // minimum cost, then the price
     void DBEdit5Exit();
     void DBEdit6Exit();
     void DBEdit9Exit();     // the price, then an empty or zero factor becomes 1

@@ -24,7 +24,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, int fie
     l->setGeometry(8, fieldTop, 178, fieldHeight);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));  // navy
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
     l->setPalette(palette);
     return l;
 }
@@ -125,10 +125,11 @@ MainPanel::MainPanel(QWidget *parent) : QFrame(parent)
 void MainPanel::bind(TDM &dm)
 {
     const QList<QPair<FieldLink *, const char *>> bindings = {
-        {DBEdit1, "COMPONENTE"}, {DBEdit50, "CODIGO"}, {DBEdit2, "CUSTOUNITR"}, {DBEdit5, "MULTIPLICADOR"},
-        {DBCBUnid, "UNID"}, {DBCBUnidVenda, "UNID_VENDA"}, {DBEdit6, "DIVISORUNID"}, {DBEdit25, "ESTOQUECRITICO"},
-        {DBEdit90, "ESTOQUEMAXIMO"}, {DBEdit9, "FATORCORRECAO"}, {DBDensidade, "DENSIDADE"}, {DBEdit16, "CUSTOFIXO"},
-        {DBComboBox2, "USAR_FORMPRECO"}, {DBComboBox1, "GRUPOF"}, {DBEdit8, "PRECOR"}};
+        {DBEdit1, "COMPONENTE"},         {DBEdit50, "CODIGO"},         {DBEdit2, "CUSTOUNITR"},
+        {DBEdit5, "MULTIPLICADOR"},      {DBCBUnid, "UNID"},           {DBCBUnidVenda, "UNID_VENDA"},
+        {DBEdit6, "DIVISORUNID"},        {DBEdit25, "ESTOQUECRITICO"}, {DBEdit90, "ESTOQUEMAXIMO"},
+        {DBEdit9, "FATORCORRECAO"},      {DBDensidade, "DENSIDADE"},   {DBEdit16, "CUSTOFIXO"},
+        {DBComboBox2, "USAR_FORMPRECO"}, {DBComboBox1, "GRUPOF"},      {DBEdit8, "PRECOR"}};
     for (const auto &[control, column] : bindings)
         control->bind(&dm.DS_Componentes, QLatin1String(column));
     DBNavigator1->setDataSource(&dm.DS_Componentes);
@@ -136,14 +137,14 @@ void MainPanel::bind(TDM &dm)
 
 QList<QPushButton *> MainPanel::sideButtons() const
 {
-    return {BotFecharComp, botgradecomp, BotPesqcomp, BotIncompat, BotItens, BotFichaTec, botsinonimos,
-            BitBtnUltimaCompra};
+    return {BotFecharComp, botgradecomp, BotPesqcomp,  BotIncompat,
+            BotItens,      BotFichaTec,  botsinonimos, BitBtnUltimaCompra};
 }
 
 QList<QWidget *> MainPanel::fieldsInTabOrder() const
 {
-    return {DBEdit1, DBEdit50, DBEdit2, DBEdit5, DBCBUnid, DBCBUnidVenda, DBEdit6, DBEdit25, DBEdit90, DBEdit9,
-            DBDensidade, DBEdit16, DBComboBox2, DBComboBox1};
+    return {DBEdit1,  DBEdit50, DBEdit2, DBEdit5,     DBCBUnid, DBCBUnidVenda, DBEdit6,
+            DBEdit25, DBEdit90, DBEdit9, DBDensidade, DBEdit16, DBComboBox2,   DBComboBox1};
 }
 
 void MainPanel::setFieldsEnabled(bool enabled)

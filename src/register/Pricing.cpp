@@ -47,7 +47,6 @@ void ComputeSalePrice(RecordSet &excipients)
     const auto price = salePriceUnits(units("CUSTOUNITR"), units("MULTIPLICADOR"), units("DIVISORUNID"), scale);
     if (price)
         excipients.fieldByName(QStringLiteral("PRECOR")).setValue(QVariant(*price));
-
 }
 
 std::optional<bool> costBelowMinimum(const QString &shownCost, const QLocale &locale)

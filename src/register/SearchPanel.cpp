@@ -18,7 +18,7 @@ namespace {
 QLabel *plainLabel(const QString &text, const QRect &geometry, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);   // "<ENTER>" is no tag
+    label->setTextFormat(Qt::PlainText); // "<ENTER>" is no tag
     label->setGeometry(geometry);
     return label;
 }
@@ -35,7 +35,8 @@ SearchPanel::SearchPanel(MainPanel &mainPanel, TDM &dm)
     info.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
     setPalette(info);
 
-    Label41 = plainLabel(QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"), {51, 12, 538, 20}, this);
+    Label41 =
+        plainLabel(QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"), {51, 12, 538, 20}, this);
     Label41->setObjectName(QStringLiteral("Label41"));
     QFont bold = Label41->font();
     bold.setBold(true);
@@ -146,14 +147,16 @@ void SearchPanel::SearchByName()
     const QString text = NomeComponente->text();
 
     RecordSet &names = m_dm.CompNome;
-    if (offerMatches(names, QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-                                + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
+    if (offerMatches(names,
+                     QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
+                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
                      *PainelPesqComp))
         return;
     // No name starts so: the synonyms.
     RecordSet &synonyms = m_dm.SinoNome;
-    if (offerMatches(synonyms, QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
-                                   + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
+    if (offerMatches(synonyms,
+                     QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
+                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
                      *PainelPesqSino))
         return;
     synonyms.close();
@@ -171,7 +174,8 @@ NameListPanel::NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent)
                        "AbandonaPesqComp", QRect(13, 72, 548, 464), QRect(13, 32, 521, 377), QRect(13, 420, 345, 20),
                        QRect(372, 416, 78, 27), QRect(456, 416, 78, 27)},
                       parent),
-      m_search(search), m_dm(dm)
+      m_search(search),
+      m_dm(dm)
 {
     GradeCompNomes = m_grid;
     AceitaComp = m_enter;
@@ -207,7 +211,8 @@ SynonymListPanel::SynonymListPanel(SearchPanel &search, TDM &dm, QWidget *parent
                        "BitBtn11", QRect(107, 80, 366, 321), QRect(5, 30, 356, 233), QRect(5, 268, 356, 18),
                        QRect(100, 288, 78, 27), QRect(188, 288, 78, 27)},
                       parent),
-      m_search(search), m_dm(dm)
+      m_search(search),
+      m_dm(dm)
 {
     GradeSinoNomes = m_grid;
     BitBtn10 = m_enter;

@@ -24,7 +24,7 @@ public:
     SearchPanel(MainPanel &mainPanel, TDM &dm);
 
     void sideButtonClick() override { BotPesqcompClick(); }
-    void BotPesqcompClick();           // opens the box
+    void BotPesqcompClick(); // opens the box
     // Enter and Esc in the box; true when the key was used.
     bool NomeComponenteKeyPress(int key);
     void SearchByName();
@@ -51,7 +51,7 @@ private:
     // Runs a prefix query: several rows open their list, one becomes
     // current at once; false when none matched.
     bool offerMatches(RecordSet &matches, const QString &sql, ChoiceListPanel &list);
-    void backToSearchButton();         // SideButtonsOn, the focus on "Pes&quisar"
+    void backToSearchButton(); // SideButtonsOn, the focus on "Pes&quisar"
 
     MainPanel &m_main;
     TDM &m_dm;
@@ -66,8 +66,8 @@ class NameListPanel : public ChoiceListPanel {
 public:
     NameListPanel(SearchPanel &search, TDM &dm, QWidget *parent);
 
-    void AceitaCompClick();            // the chosen row becomes current
-    void AbandonaPesqCompClick();      // nothing changes
+    void AceitaCompClick();       // the chosen row becomes current
+    void AbandonaPesqCompClick(); // nothing changes
 
     BoundGrid *GradeCompNomes;
     QPushButton *AceitaComp, *AbandonaPesqComp;
@@ -83,8 +83,8 @@ class SynonymListPanel : public ChoiceListPanel {
 public:
     SynonymListPanel(SearchPanel &search, TDM &dm, QWidget *parent);
 
-    void BitBtn10Click();              // the synonym's excipient becomes current
-    void BitBtn11Click();              // nothing changes
+    void BitBtn10Click(); // the synonym's excipient becomes current
+    void BitBtn11Click(); // nothing changes
 
     BoundGrid *GradeSinoNomes;
     QPushButton *BitBtn10, *BitBtn11;

@@ -17,7 +17,7 @@ TableViewPanel::TableViewPanel(MainPanel &mainPanel, TDM &dm)
     GradeComponentes->setObjectName(QStringLiteral("GradeComponentes"));
     GradeComponentes->setGeometry(9, 35, 753, 414);
     GradeComponentes->setReadOnly(true);
-    GradeComponentes->setDeletable(true);   // Ctrl+Delete, after the confirmation
+    GradeComponentes->setDeletable(true); // Ctrl+Delete, after the confirmation
     GradeComponentes->setCellStyle(&BoundGrid::tintEvenRows);
 
     BitBtn13 = new QPushButton(QStringLiteral("&Fechar Tabela de Componentes"), this);
@@ -29,9 +29,9 @@ TableViewPanel::TableViewPanel(MainPanel &mainPanel, TDM &dm)
     const int nameWidth = GradeComponentes->fontMetrics().averageCharWidth() * 70 + 8;
     QList<GridColumn> columns = {{QStringLiteral("COMPONENTE"), QString(), nameWidth, {}},
                                  {QStringLiteral("CODIGO"), QStringLiteral("Código"), 64, {}}};
-    for (const char *name : {"CUSTOUNITR", "MULTIPLICADOR", "UNID", "DIVISORUNID", "PRECOR", "FORNECEDOR", "LOTE",
-                             "VALIDADE", "USOCONTINUO", "FATORCORRECAO", "DENSIDADE", "USAEXCIPIENTE", "LISTA", "DCB",
-                             "DOSAGEMMIN", "DOSAGEMMAX"})
+    for (const char *name :
+         {"CUSTOUNITR", "MULTIPLICADOR", "UNID", "DIVISORUNID", "PRECOR", "FORNECEDOR", "LOTE", "VALIDADE",
+          "USOCONTINUO", "FATORCORRECAO", "DENSIDADE", "USAEXCIPIENTE", "LISTA", "DCB", "DOSAGEMMIN", "DOSAGEMMAX"})
         columns.append({QLatin1String(name), QString(), 64, {}});
     GradeComponentes->setColumns(columns);
     GradeComponentes->setDataSource(&dm.DS_Componentes);

@@ -14,8 +14,8 @@ public:
     TableViewPanel(MainPanel &mainPanel, TDM &dm);
 
     void sideButtonClick() override { botgradecompClick(); }
-    void botgradecompClick();   // opens the view
-    void BitBtn13Click();       // closes it
+    void botgradecompClick(); // opens the view
+    void BitBtn13Click();     // closes it
 
     QLabel *Panel2;
     BoundGrid *GradeComponentes;

@@ -15,8 +15,8 @@ public:
     TechnicalSheetPanel(MainPanel &mainPanel, TDM &dm);
 
     void sideButtonClick() override { BotFichaTecClick(); }
-    void BotFichaTecClick();   // opens the sheet, the row in editing
-    void BotFecharFTClick();   // "Salvar"
+    void BotFichaTecClick(); // opens the sheet, the row in editing
+    void BotFecharFTClick(); // "Salvar"
 
     QLabel *Panel58;
     BoundMemo *DBFichaTec;

@@ -22,7 +22,7 @@ BoundEdit::BoundEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!acceptsWholeText(text)) {
             {
-                const QSignalBlocker quiet(this);   // taking it back is no edit
+                const QSignalBlocker quiet(this); // taking it back is no edit
                 undo();
             }
             refuseText(text, true);

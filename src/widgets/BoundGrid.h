@@ -13,11 +13,11 @@
 
 struct GridColumn {
     QString column;
-    QString title;         // empty: the column's name
+    QString title; // empty: the column's name
     int width = 64;
-    QStringList pickList;  // when given, the cell is edited by choosing among these
-    bool readOnly = false; // shown only, in a grid whose other cells take typing
-    Qt::Alignment alignment = {};  // horizontal; none: the grid's usual left alignment
+    QStringList pickList;         // when given, the cell is edited by choosing among these
+    bool readOnly = false;        // shown only, in a grid whose other cells take typing
+    Qt::Alignment alignment = {}; // horizontal; none: the grid's usual left alignment
     bool hidden = false;
 };
 
@@ -51,7 +51,7 @@ private:
 
     QList<GridColumn> m_columns;
     QVector<int> m_fields;
-    int m_rows = 0;   // the count the view knows
+    int m_rows = 0; // the count the view knows
     bool m_readOnly = false;
 };
 
@@ -62,7 +62,11 @@ public:
     using CellStyle = std::function<void(int row, bool selected, QStyleOptionViewItem &option)>;
 
     explicit BoundGrid(QWidget *parent = nullptr);
-    void setDataSource(DataSource *source) { m_model->setDataSource(source); followSet(); }
+    void setDataSource(DataSource *source)
+    {
+        m_model->setDataSource(source);
+        followSet();
+    }
     void setColumns(const QList<GridColumn> &columns);
     // Read-only cells; Ctrl+Delete then deletes nothing unless allowed again.
     void setReadOnly(bool readOnly);
@@ -113,7 +117,7 @@ private:
     bool m_deletable = true;
     bool m_following = false;
     bool m_selecting = false;
-    bool m_passingKeyOn = false;   // a key the hook saw goes on to the grid
+    bool m_passingKeyOn = false; // a key the hook saw goes on to the grid
     int m_column = 0;
     KeyHook m_keyHook;
     QPointer<QWidget> m_editor;

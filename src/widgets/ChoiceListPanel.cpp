@@ -20,12 +20,12 @@ ChoiceListPanel::ChoiceListPanel(const Layout &layout, QWidget *parent)
     m_grid = new BoundGrid(this);
     m_grid->setObjectName(QLatin1String(layout.grid));
     m_grid->setGeometry(layout.gridRect);
-    m_grid->setReadOnly(true);   // whole rows, no editing
+    m_grid->setReadOnly(true); // whole rows, no editing
     m_grid->installEventFilter(this);
 
     m_prompt = new QLabel(QString::fromUtf8(layout.prompt), this);
     m_prompt->setObjectName(QLatin1String(layout.promptName));
-    m_prompt->setTextFormat(Qt::PlainText);   // "<ENTER>" is no tag
+    m_prompt->setTextFormat(Qt::PlainText); // "<ENTER>" is no tag
     m_prompt->setGeometry(layout.promptRect);
 
     auto button = [this](const char *name, const QRect &geometry) {

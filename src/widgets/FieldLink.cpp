@@ -103,21 +103,15 @@ bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength)
         return false;
     QString allowed = QStringLiteral("0123456789+-");
     switch (def.type) {
-    case FieldType::Float:
-        allowed += QStringLiteral("Ee");
-        [[fallthrough]];
-    case FieldType::Decimal:
-        allowed += QLocale::system().decimalPoint();
-        [[fallthrough]];
+    case FieldType::Float: allowed += QStringLiteral("Ee"); [[fallthrough]];
+    case FieldType::Decimal: allowed += QLocale::system().decimalPoint(); [[fallthrough]];
     case FieldType::Integer:
         for (QChar c : typed)
             if (!allowed.contains(c))
                 return false;
         return true;
-    case FieldType::Text:
-        return def.size <= 0 || keptLength + typed.size() <= def.size;
-    default:
-        return true;
+    case FieldType::Text: return def.size <= 0 || keptLength + typed.size() <= def.size;
+    default: return true;
     }
 }
 
@@ -139,14 +133,15 @@ bool FieldLink::keyMayPass(QKeyEvent *event)
     // By whole code points: a character beyond the basic plane (an emoji)
     // arrives as two halves that are not printable by themselves.
     const QList<uint> points = typed.toUcs4();
-    const bool printable = !points.isEmpty()
-        && std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isPrint(char32_t(c)); });
+    const bool printable = !points.isEmpty() && std::all_of(points.begin(), points.end(), [](uint c) {
+        return QChar::isPrint(char32_t(c));
+    });
     if (!printable)
         typed.clear();
     const bool changes = paste || printable || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace
-                         || event->key() == Qt::Key_Delete;
+                      || event->key() == Qt::Key_Delete;
     if (!changes || isReadOnly())
-        return true;   // a read-only control ignores the change by itself
+        return true; // a read-only control ignores the change by itself
     if (!typed.isEmpty() && !acceptsText(typed)) {
         refuseText(typed, paste);
         return false;

@@ -52,7 +52,8 @@ bool OverlayPanel::covers(const QWidget *control) const
 void OverlayPanel::focusFirstControl()
 {
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy()) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

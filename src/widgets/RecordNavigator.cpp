@@ -11,9 +11,8 @@ struct ButtonLook {
     const char *name;
     const char *glyph;
 };
-constexpr ButtonLook looks[] = {{"First", "|◀"}, {"Prior", "◀"},  {"Next", "▶"},  {"Last", "▶|"},
-                                {"Insert", "+"}, {"Delete", "−"}, {"Edit", "▲"},  {"Post", "✓"},
-                                {"Cancel", "✕"}, {"Refresh", "↻"}};
+constexpr ButtonLook looks[] = {{"First", "|◀"}, {"Prior", "◀"}, {"Next", "▶"}, {"Last", "▶|"},  {"Insert", "+"},
+                                {"Delete", "−"}, {"Edit", "▲"},  {"Post", "✓"}, {"Cancel", "✕"}, {"Refresh", "↻"}};
 } // namespace
 
 RecordNavigator::RecordNavigator(QWidget *parent) : QWidget(parent)
@@ -79,9 +78,15 @@ void RecordNavigator::updateButtons()
     const bool empty = !set || set->isEmpty();
     const bool atFirst = empty || set->recNo() <= 0;
     const bool atLast = empty || set->recNo() >= set->recordCount() - 1;
-    const bool enabled[ButtonCount] = {browsing && !atFirst, browsing && !atFirst, browsing && !atLast,
-                                       browsing && !atLast,  browsing,             browsing && !empty,
-                                       browsing && !empty,   editing,              editing,
+    const bool enabled[ButtonCount] = {browsing && !atFirst,
+                                       browsing && !atFirst,
+                                       browsing && !atLast,
+                                       browsing && !atLast,
+                                       browsing,
+                                       browsing && !empty,
+                                       browsing && !empty,
+                                       editing,
+                                       editing,
                                        browsing};
     for (int i = 0; i < ButtonCount; ++i)
         m_buttons[i]->setEnabled(enabled[i]);

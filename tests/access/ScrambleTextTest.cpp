@@ -10,7 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -55,7 +58,10 @@ std::vector<QByteArray> sampleTexts()
 TEST(ScrambleText, WorkedExamples)
 {
     const std::vector<std::pair<QByteArray, QString>> cases = {
-        {"", u""_s}, {"A", u"AK"_s}, {"AB", u"BCAK"_s}, {"ABC", u"BKBCAK"_s},
+        {"", u""_s},
+        {"A", u"AK"_s},
+        {"AB", u"BCAK"_s},
+        {"ABC", u"BKBCAK"_s},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(ScrambleText(text), expected) << text.constData();

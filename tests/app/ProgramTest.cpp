@@ -16,7 +16,7 @@ struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
-    bool cameUp = false;   // came up with its window and still ran when stopped
+    bool cameUp = false; // came up with its window and still ran when stopped
 };
 
 // Excipients the program's first read goes through: far more record reads
@@ -101,10 +101,11 @@ TEST(Program, StartsAndEndsWithStatusZeroInEveryCase)
 
     // A bad colour is reported and start-up goes on to the window.
     writeSettings(folder, QByteArray(ServerAddressLabel) + " " + installation.serverAddress().toLatin1() + "\r\n"
-                          + QByteArray(ScreenColourLabel) + " azul\r\n");
+                              + QByteArray(ScreenColourLabel) + " azul\r\n");
     const ProgramRun badColour = runProgram(folder, db.get());
     EXPECT_TRUE(badColour.cameUp);
-    EXPECT_TRUE(badColour.err.contains(QStringLiteral("'azul' is not a valid integer value"))) << badColour.err.toStdString();
+    EXPECT_TRUE(badColour.err.contains(QStringLiteral("'azul' is not a valid integer value")))
+        << badColour.err.toStdString();
 
     db.reset();
     FirebirdServer(folder).stop();
@@ -116,8 +117,8 @@ TEST(Program, StartsAndEndsWithStatusZeroInEveryCase)
     QFile::remove(folder + QLatin1String(SettingsFileName));
     const ProgramRun missing = runProgram(folder);
     EXPECT_EQ(missing.exitCode, 0);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral(
-        "Arquivo TELVORIM.INI não encontrado. Execute o programa Varelio.exe para criá-lo.")))
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("Arquivo TELVORIM.INI não encontrado. Execute o programa Varelio.exe para criá-lo.")))
         << missing.err.toStdString();
     EXPECT_FALSE(missing.err.contains(QStringLiteral("conexão")));
 }

@@ -59,7 +59,7 @@ TEST_F(Window, TheSettingsColourPaintsTheWindowAndThePanel)
     const QByteArray original = ini.readAll();
     ini.close();
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(original + QByteArray(ScreenColourLabel) + " $0080FF\r\n");   // red 255, green 128, blue 0
+    ini.write(original + QByteArray(ScreenColourLabel) + " $0080FF\r\n"); // red 255, green 128, blue 0
     ini.close();
     TFormCadCaps coloured;
     ASSERT_TRUE(coloured.FormCreate());
@@ -116,20 +116,51 @@ TEST_F(Window, LoginButtonAndEnterKeys)
         bool loggedIn;
         QStringList shown;
         const char *focus;
-        const char *nameShown;   // EditNome afterwards
+        const char *nameShown; // EditNome afterwards
     } cases[] = {
         {"OK clicked", "ana", "1234", [&](LoginPanel *l) { click(l->BotOkSenha); }, true, {}, "DBEdit1", "ANA"},
-        {"OK clicked, wrong password", "ana", "4321", [&](LoginPanel *l) { click(l->BotOkSenha); }, false,
-         {"information: Senha incorreta. Tente novamente."}, "EditSenhaU", "ANA"},
-        {"Enter in the password", "ana", "1234", [&](LoginPanel *l) { enter(l->EditSenhaU); }, true, {}, "DBEdit1", "ANA"},
-        {"keypad Enter in the password", "bruno", "5678", [&](LoginPanel *l) { keypadEnter(l->EditSenhaU); }, true, {},
-         "DBEdit1", "BRUNO"},
-        {"Enter in the password, wrong password", "ana", "4321", [&](LoginPanel *l) { enter(l->EditSenhaU); }, false,
-         {"information: Senha incorreta. Tente novamente."}, "EditSenhaU", "ANA"},
+        {"OK clicked, wrong password",
+         "ana",
+         "4321",
+         [&](LoginPanel *l) { click(l->BotOkSenha); },
+         false,
+         {"information: Senha incorreta. Tente novamente."},
+         "EditSenhaU",
+         "ANA"},
+        {"Enter in the password",
+         "ana",
+         "1234",
+         [&](LoginPanel *l) { enter(l->EditSenhaU); },
+         true,
+         {},
+         "DBEdit1",
+         "ANA"},
+        {"keypad Enter in the password",
+         "bruno",
+         "5678",
+         [&](LoginPanel *l) { keypadEnter(l->EditSenhaU); },
+         true,
+         {},
+         "DBEdit1",
+         "BRUNO"},
+        {"Enter in the password, wrong password",
+         "ana",
+         "4321",
+         [&](LoginPanel *l) { enter(l->EditSenhaU); },
+         false,
+         {"information: Senha incorreta. Tente novamente."},
+         "EditSenhaU",
+         "ANA"},
         // Enter in the name moves on to the password and checks nothing, not even an unknown name.
         {"Enter in the name", "zeca", "", [&](LoginPanel *l) { enter(l->EditNome); }, false, {}, "EditSenhaU", "ZECA"},
-        {"keypad Enter in the name", "ana", "1234", [&](LoginPanel *l) { keypadEnter(l->EditNome); }, false, {},
-         "EditSenhaU", "ANA"},
+        {"keypad Enter in the name",
+         "ana",
+         "1234",
+         [&](LoginPanel *l) { keypadEnter(l->EditNome); },
+         false,
+         {},
+         "EditSenhaU",
+         "ANA"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +203,8 @@ TEST_F(Window, ALoggedInOperatorGetsTheRegisterAndHisStation)
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01'")).toString(),
               QStringLiteral("S"));
     EXPECT_TRUE(scalar(dm->sqlcon1, QStringLiteral("select ATCAIXA from ESTACOES where ESTACAO = '01'"))
-                    .toString().startsWith(QStringLiteral("Ultima atividade: ")));
+                    .toString()
+                    .startsWith(QStringLiteral("Ultima atividade: ")));
 
     // A screenshot for people to look at; nothing is asserted about its pixels.
     const QString shot = QDir::current().absoluteFilePath(QStringLiteral("register-window.png"));
@@ -220,7 +252,8 @@ TEST_F(Window, WithoutTheFinancialRightCostAndPriceFieldsArePassedOver)
         visited << focused();
     }
     for (const char *gated : {"DBEdit2", "DBEdit5", "DBEdit8", "DBComboBox2", "DBEdit16"})
-        EXPECT_FALSE(visited.contains(QLatin1String(gated))) << gated << " in " << visited.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(visited.contains(QLatin1String(gated)))
+            << gated << " in " << visited.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(visited.contains(QStringLiteral("DBCBUnid")));
     EXPECT_TRUE(visited.contains(QStringLiteral("DBComboBox1")));
 
@@ -231,7 +264,7 @@ TEST_F(Window, WithoutTheFinancialRightCostAndPriceFieldsArePassedOver)
         QWidget *gated;
         const char *next;
     } cases[] = {
-        {panel()->DBEdit2, "DBCBUnid"},    {panel()->DBEdit5, "DBCBUnid"},        {panel()->DBEdit8, "DBCBUnid"},
+        {panel()->DBEdit2, "DBCBUnid"},        {panel()->DBEdit5, "DBCBUnid"},     {panel()->DBEdit8, "DBCBUnid"},
         {panel()->DBComboBox2, "DBComboBox1"}, {panel()->DBEdit16, "DBComboBox1"},
     };
     for (const auto &c : cases) {
@@ -262,9 +295,9 @@ TEST_F(Window, NavigatorButtonsMoveThroughTheExcipients)
         const char *name;
         const char *code;
     } steps[] = {
-        {RecordNavigator::Next, "Lactose", "000003"}, {RecordNavigator::Next, "Talco", "000002"},
+        {RecordNavigator::Next, "Lactose", "000003"},  {RecordNavigator::Next, "Talco", "000002"},
         {RecordNavigator::Prior, "Lactose", "000003"}, {RecordNavigator::First, "Amido", "000001"},
-        {RecordNavigator::Last, "Talco", "000002"},   {RecordNavigator::Prior, "Lactose", "000003"},
+        {RecordNavigator::Last, "Talco", "000002"},    {RecordNavigator::Prior, "Lactose", "000003"},
         {RecordNavigator::Prior, "Amido", "000001"},
     };
     for (const auto &step : steps) {
@@ -286,7 +319,8 @@ TEST_F(Window, NavigatorDrivesTheScreenStatesAndTheDatabase)
     EXPECT_EQ(panel()->DBEdit50->text(), QStringLiteral("000003"));
     QTest::keyClicks(panel()->DBEdit1, QStringLiteral("LACTOSE"));
     panel()->DBNavigator1->click(RecordNavigator::Post);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Lactose' and CODIGO = '000003'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Lactose' and CODIGO = '000003'")),
+              1);
     EXPECT_EQ(enabledSideButtons().size(), 8);
     EXPECT_FALSE(panel()->DBEdit2->isEnabled());
     EXPECT_TRUE(panel()->DBEdit1->isEnabled());
@@ -330,7 +364,9 @@ TEST_F(Window, ClosingTheWindowSavesAChangedEdit)
     panel()->DBEdit6->setFocus();
     QTest::keyClicks(panel()->DBEdit6, QStringLiteral("5"));
     window->close();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 5.0);
+    EXPECT_EQ(
+        scalar(dm->sqlcon1, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(),
+        5.0);
 }
 } // namespace
 
@@ -373,13 +409,15 @@ TEST_F(Window, CharactersOutsideWindows1252AtTheLoginAreUnknownNamesOrWrongPassw
     } cases[] = {
         {QStringLiteral("ana😀"), QStringLiteral("1234"), QStringLiteral("Usuário ana😀 não autorizado"), "EditNome"},
         {QStringLiteral("Ωmega"), QStringLiteral("1234"), QStringLiteral("Usuário Ωmega não autorizado"), "EditNome"},
-        {QStringLiteral("ana"), QStringLiteral("12😀"), QStringLiteral("Senha incorreta. Tente novamente."), "EditSenhaU"},
+        {QStringLiteral("ana"), QStringLiteral("12😀"), QStringLiteral("Senha incorreta. Tente novamente."),
+         "EditSenhaU"},
     };
     for (const auto &c : cases) {
         shownMessages.shown.clear();
         login()->EditSenhaU->setFocus();
         login(c.name, c.password);
-        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message}) << c.name.toStdString();
+        EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message})
+            << c.name.toStdString();
         EXPECT_EQ(focused(), QLatin1String(c.focus)) << c.name.toStdString();
         EXPECT_FALSE(dm->Usuarios.active());
         EXPECT_TRUE(panel()->isHidden());
@@ -391,8 +429,9 @@ TEST_F(Window, EveryByteOfTheAccessStringCounts)
     // Initial "~" (126): the register right at position 2 is byte 129 and the
     // financial right at position 24 is byte 151, one that Windows-1252 leaves
     // unassigned and one it gives to "—".
-    exec(QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2',"
-                        " cast(x'308130303030303030303030303030303030303030303097' as varchar(100) character set win1252))")
+    exec(QStringLiteral(
+             "insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2',"
+             " cast(x'308130303030303030303030303030303030303030303097' as varchar(100) character set win1252))")
              .arg(ScrambleText(QStringLiteral("~LU")), ScrambleText(QStringLiteral("9"))));
     addStation(dm->sqlcon1, QStringLiteral("09"), QStringLiteral("~lu"), QStringLiteral("INTERFAC09"));
     login(QStringLiteral("~lu"), QStringLiteral("9"));
@@ -455,8 +494,10 @@ TEST_F(Window, TheDescriptionsEnterAndExitRules)
     // "manitol" differs in case: no code, the insert goes on.
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Insert);
     panel()->DBNavigator1->click(RecordNavigator::Post);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select coalesce(DCB, '-') from COMPONEN where COMPONENTE = 'Manitol'"))
-                  .toString(), QStringLiteral("-"));
+    EXPECT_EQ(
+        scalar(dm->sqlcon1, QStringLiteral("select coalesce(DCB, '-') from COMPONEN where COMPONENTE = 'Manitol'"))
+            .toString(),
+        QStringLiteral("-"));
 
     // An exact match takes its code and posts at once.
     panel()->DBNavigator1->click(RecordNavigator::Insert);

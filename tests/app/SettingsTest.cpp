@@ -10,7 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -20,8 +23,14 @@ QByteArray entry(const QByteArray &label, const QByteArray &value, char column49
 {
     return label + column49 + value + lineEnd;
 }
-QByteArray address(const QByteArray &value) { return entry(ServerAddressLabel, value); }
-QByteArray colour(const QByteArray &value) { return entry(ScreenColourLabel, value); }
+QByteArray address(const QByteArray &value)
+{
+    return entry(ServerAddressLabel, value);
+}
+QByteArray colour(const QByteArray &value)
+{
+    return entry(ScreenColourLabel, value);
+}
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -68,8 +77,8 @@ TEST_F(SettingsFile, ReadsTheColumns)
         {"sixty characters whole", address(sixty + "EXTRA"), QString::fromLatin1(sixty)},
         {"short line has no value", address("first") + QByteArray(ServerAddressLabel) + "\r\n", u""_s},
         {"Windows-1252 value", address("Servi\xE7o \x80"), u"Serviço €"_s},
-        {"LF and CR LF, last line unended",
-         entry(ScreenColourLabel, "255", ' ', "\n") + entry(label, "srv", ' ', ""), u"srv"_s, 255},
+        {"LF and CR LF, last line unended", entry(ScreenColourLabel, "255", ' ', "\n") + entry(label, "srv", ' ', ""),
+         u"srv"_s, 255},
         {"later line overrides", address("a") + colour("1") + address("b") + colour("2"), u"b"_s, 2},
         {"other lines ignored", "[TELVORIM]\r\n\r\n" + address("srv") + "IP\r\n", u"srv"_s},
         {"hexadecimal colour", colour("$00FF00"), u""_s, 0x00FF00},
@@ -77,8 +86,8 @@ TEST_F(SettingsFile, ReadsTheColumns)
         {"bad colour stops reading", colour("abc") + address("10.0.0.1"), u""_s, ButtonFaceColour,
          u"'abc' is not a valid integer value"_s},
         {"values before a bad colour stay",
-         address("first") + colour("123") + colour("  1 2 ") + address("second") + colour("7"),
-         u"first"_s, 123, u"'1 2' is not a valid integer value"_s},
+         address("first") + colour("123") + colour("  1 2 ") + address("second") + colour("7"), u"first"_s, 123,
+         u"'1 2' is not a valid integer value"_s},
         {"empty colour", colour(""), u""_s, ButtonFaceColour, u"'' is not a valid integer value"_s},
     };
     for (const auto &c : cases) {
@@ -120,17 +129,40 @@ TEST(ToWholeNumber, DelphiRules)
     constexpr auto min = std::numeric_limits<qint32>::min();
     constexpr auto max = std::numeric_limits<qint32>::max();
     const std::vector<std::pair<QString, std::optional<qint32>>> cases = {
-        {u"0"_s, 0}, {u"0012"_s, 12}, {u"+5"_s, 5}, {u"-16777201"_s, -16777201},
-        {u"16777215"_s, 16777215}, {u"2147483647"_s, max}, {u"-2147483648"_s, min},
-        {u"$00FF00"_s, 0x00FF00}, {u"$ff00000f"_s, -16777201}, {u"$FFFFFFFF"_s, -1},
-        {u"0x1F"_s, std::nullopt}, {u"0X1f"_s, std::nullopt}, {u"0x10"_s, std::nullopt}, {u"-$10"_s, -16}, {u"+$10"_s, 16},
-        {u"2147483648"_s, std::nullopt}, {u"-2147483649"_s, std::nullopt},
-        {u"$100000000"_s, std::nullopt}, {u"99999999999999999999"_s, std::nullopt},
-        {u""_s, std::nullopt}, {u"-"_s, std::nullopt}, {u"$"_s, std::nullopt}, {u"0x"_s, std::nullopt},
-        {u"1 2"_s, std::nullopt}, {u" 1"_s, std::nullopt}, {u"1 "_s, std::nullopt},
-        {u"12a"_s, std::nullopt}, {u"$FG"_s, std::nullopt}, {u"1.0"_s, std::nullopt},
-        {u"+-1"_s, std::nullopt}, {u"--1"_s, std::nullopt}, {u"abc"_s, std::nullopt},
-        {u"\u0663"_s, std::nullopt}, {u"\uFF11"_s, std::nullopt},
+        {u"0"_s, 0},
+        {u"0012"_s, 12},
+        {u"+5"_s, 5},
+        {u"-16777201"_s, -16777201},
+        {u"16777215"_s, 16777215},
+        {u"2147483647"_s, max},
+        {u"-2147483648"_s, min},
+        {u"$00FF00"_s, 0x00FF00},
+        {u"$ff00000f"_s, -16777201},
+        {u"$FFFFFFFF"_s, -1},
+        {u"0x1F"_s, std::nullopt},
+        {u"0X1f"_s, std::nullopt},
+        {u"0x10"_s, std::nullopt},
+        {u"-$10"_s, -16},
+        {u"+$10"_s, 16},
+        {u"2147483648"_s, std::nullopt},
+        {u"-2147483649"_s, std::nullopt},
+        {u"$100000000"_s, std::nullopt},
+        {u"99999999999999999999"_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {u"-"_s, std::nullopt},
+        {u"$"_s, std::nullopt},
+        {u"0x"_s, std::nullopt},
+        {u"1 2"_s, std::nullopt},
+        {u" 1"_s, std::nullopt},
+        {u"1 "_s, std::nullopt},
+        {u"12a"_s, std::nullopt},
+        {u"$FG"_s, std::nullopt},
+        {u"1.0"_s, std::nullopt},
+        {u"+-1"_s, std::nullopt},
+        {u"--1"_s, std::nullopt},
+        {u"abc"_s, std::nullopt},
+        {u"\u0663"_s, std::nullopt},
+        {u"\uFF11"_s, std::nullopt},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(toWholeNumber(text), expected) << text.toStdString();

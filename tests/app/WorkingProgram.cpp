@@ -37,12 +37,14 @@ void keepPosting(TDM &dm)
         set.post();
         for (const char *name : {"Primeiro", "Segundo"}) {
             dm.Sinonimos.append();
-            dm.Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QLatin1String(name) + QLatin1Char(' ') + code);
+            dm.Sinonimos.fieldByName(QStringLiteral("APELIDO"))
+                .setAsString(QLatin1String(name) + QLatin1Char(' ') + code);
             dm.Sinonimos.post();
         }
         say(code);
-        if (i % 2 == 0 && set.locate(QStringLiteral("CODIGO"), QString::number(i - 1).rightJustified(6, QLatin1Char('0'))))
-            set.remove();   // the synonyms go in the same transaction
+        if (i % 2 == 0
+            && set.locate(QStringLiteral("CODIGO"), QString::number(i - 1).rightJustified(6, QLatin1Char('0'))))
+            set.remove(); // the synonyms go in the same transaction
     }
 }
 } // namespace

@@ -51,23 +51,29 @@ TEST_F(MainDatabase, BothModulesAttachSeparately)
     dm2.DataModuleCreate(installation->serverAddress());
     EXPECT_TRUE(dm.sqlcon1.isOpen());
     EXPECT_TRUE(dm2.SQLConnection1.isOpen());
-    EXPECT_EQ(dm.sqlcon1.param(QStringLiteral("database")), installation->serverAddress() + QStringLiteral(":telvorim"));
+    EXPECT_EQ(dm.sqlcon1.param(QStringLiteral("database")),
+              installation->serverAddress() + QStringLiteral(":telvorim"));
     EXPECT_EQ(scalar(dm.sqlcon1, QStringLiteral("select count(*) from mon$attachments a where a.mon$user = 'SYSDBA'"
-                                                " and a.mon$remote_protocol is not null")).toInt(), 2);
+                                                " and a.mon$remote_protocol is not null"))
+                  .toInt(),
+              2);
     EXPECT_TRUE(scalar(dm.sqlcon1, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
                                                   " where mon$attachment_id = current_connection"))
-                    .toString().startsWith(QStringLiteral("127.0.0.1/")));
+                    .toString()
+                    .startsWith(QStringLiteral("127.0.0.1/")));
     // The manual connection is not touched at start; it opens embedded on first use.
     EXPECT_FALSE(dm.SQLConnection1.isOpen());
     EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
     EXPECT_TRUE(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
-                                                         " where mon$attachment_id = current_connection")).isNull());
+                                                         " where mon$attachment_id = current_connection"))
+                    .isNull());
 }
 
 TEST_F(MainDatabase, ClientLibraryFromTheLocationFile)
 {
     const QString systemFolder = QFileInfo(QStringLiteral("/usr/lib/x86_64-linux-gnu/libfbclient.so.2")).exists()
-        ? QStringLiteral("/usr/lib/x86_64-linux-gnu") : QStringLiteral("/usr/lib");
+                                   ? QStringLiteral("/usr/lib/x86_64-linux-gnu")
+                                   : QStringLiteral("/usr/lib");
     writeLocation(systemFolder.toUtf8() + "\r\n");
     EXPECT_EQ(failureFor(installation->serverAddress()), QString());
 
@@ -84,7 +90,8 @@ TEST_F(MainDatabase, FailureMessageFromRealFailedAttaches)
     const QString expectedStart =
         QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\n"
                        "Certique que o \"Ip: %1\" informado  no arquivo de configuração TELVORIM.INI está correto."
-                       "\r\r\nClasse: ConnectionError\rErro: ").arg(wrongPort);
+                       "\r\r\nClasse: ConnectionError\rErro: ")
+            .arg(wrongPort);
     EXPECT_TRUE(message.startsWith(expectedStart)) << message.toStdString();
     // The server's own words follow "Erro: ".
     EXPECT_TRUE(message.contains(QStringLiteral("Unable to complete network request"))) << message.toStdString();
@@ -114,7 +121,8 @@ TEST_F(MainDatabase, TextsAreStoredAsWindows1252Bytes)
     db->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('T1', %1, 'EXC')")
                           .arg(sqlQuoted(name)));
     EXPECT_EQ(scalar(*db, QStringLiteral("select COMPONENTE from COMPONEN where COMPONENTE = %1").arg(sqlQuoted(name)))
-                  .toString(), name);
+                  .toString(),
+              name);
     EXPECT_EQ(scalar(*db, QStringLiteral("select octet_length(COMPONENTE) from COMPONEN where CODIGO = 'T1'")).toInt(),
               name.size());
 
@@ -134,9 +142,11 @@ TEST_F(MainDatabase, TextsAreStoredAsWindows1252Bytes)
 TEST_F(MainDatabase, SchemaRejectsWhatTheRegisterExpects)
 {
     auto db = installation->connect();
-    db->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000900', 'Lactose', 'EXC')"));
+    db->executeDirect(
+        QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000900', 'Lactose', 'EXC')"));
     EXPECT_THROW(db->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO)"
-                                                  " values ('000900', 'Talco', 'EXC')")), DbError);
+                                                  " values ('000900', 'Talco', 'EXC')")),
+                 DbError);
     // Rows without their key text may exist until the panels clean them up.
     db->executeDirect(QStringLiteral("insert into SINONIMO (CODIGO) values ('000900')"));
     db->executeDirect(QStringLiteral("insert into SINONIMO (CODIGO) values ('000900')"));
@@ -145,9 +155,11 @@ TEST_F(MainDatabase, SchemaRejectsWhatTheRegisterExpects)
     EXPECT_EQ(db->executeDirect(QStringLiteral("Delete from Sinonimo where Apelido is null")), 2);
     EXPECT_EQ(db->executeDirect(QStringLiteral("delete from Incompat where substancia is null")), 1);
     EXPECT_EQ(db->executeDirect(QStringLiteral("delete from ItensAss where Substancia is null or Unidade is null")), 1);
-    db->executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Açúcar', '000900', 'EXC')"));
-    EXPECT_THROW(db->executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Açúcar', '000901')")),
-                 DbError);
+    db->executeDirect(
+        QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Açúcar', '000900', 'EXC')"));
+    EXPECT_THROW(
+        db->executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Açúcar', '000901')")),
+        DbError);
     db->executeDirect(QStringLiteral("delete from SINONIMO"));
     db->executeDirect(QStringLiteral("delete from COMPONEN where CODIGO = '000900'"));
 }

@@ -32,61 +32,142 @@ struct RecordedSet {
 
 struct EventCase {
     const char *name;
-    bool withRows;   // the units g, kg and mg; none otherwise
-    std::function<void(RecordedSet &)> before;     // not recorded
-    std::function<void(RecordedSet &)> operation;  // recorded
+    bool withRows;                                // the units g, kg and mg; none otherwise
+    std::function<void(RecordedSet &)> before;    // not recorded
+    std::function<void(RecordedSet &)> operation; // recorded
     QStringList hooks;
     DataSetState stateAfter;
 };
 
-inline void PrintTo(const EventCase &c, std::ostream *os) { *os << c.name; }
+inline void PrintTo(const EventCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-inline void editChanged(RecordedSet &r) { r.set.edit(); r.unit().setAsString(QStringLiteral("t")); }
-inline void throwing(RecordedSet &r) { r.set.hooks.beforeInsert = [] { throw RecordSetError(QStringLiteral("stop")); }; }
+inline void editChanged(RecordedSet &r)
+{
+    r.set.edit();
+    r.unit().setAsString(QStringLiteral("t"));
+}
+inline void throwing(RecordedSet &r)
+{
+    r.set.hooks.beforeInsert = [] { throw RecordSetError(QStringLiteral("stop")); };
+}
 
 inline std::vector<EventCase> eventCases()
 {
     return {
-        EventCase{"open with rows", true, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
-                  {"AfterScroll"}, DataSetState::Browse},
-        EventCase{"open empty", false, [](RecordedSet &r) { r.set.close(); }, [](RecordedSet &r) { r.set.open(); },
-                  {}, DataSetState::Browse},
-        EventCase{"insert", true, nullptr, [](RecordedSet &r) { r.set.insert(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"append", true, nullptr, [](RecordedSet &r) { r.set.append(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
+        EventCase{"open with rows",
+                  true,
+                  [](RecordedSet &r) { r.set.close(); },
+                  [](RecordedSet &r) { r.set.open(); },
+                  {"AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"open empty",
+                  false,
+                  [](RecordedSet &r) { r.set.close(); },
+                  [](RecordedSet &r) { r.set.open(); },
+                  {},
+                  DataSetState::Browse},
+        EventCase{"insert",
+                  true,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"},
+                  DataSetState::Insert},
+        EventCase{"append",
+                  true,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.append(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"},
+                  DataSetState::Insert},
         EventCase{"edit", true, nullptr, [](RecordedSet &r) { r.set.edit(); }, {"BeforeEdit"}, DataSetState::Edit},
-        EventCase{"edit on an empty set inserts", false, nullptr, [](RecordedSet &r) { r.set.edit(); },
-                  {"BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"edit while editing does nothing", true, [](RecordedSet &r) { r.set.edit(); },
-                  [](RecordedSet &r) { r.set.edit(); }, {}, DataSetState::Edit},
-        EventCase{"post", true, editChanged, [](RecordedSet &r) { r.set.post(); }, {"BeforePost", "AfterPost"},
-                  DataSetState::Browse},
-        EventCase{"post in browse does nothing", true, nullptr, [](RecordedSet &r) { r.set.post(); }, {},
-                  DataSetState::Browse},
-        EventCase{"post without a required value", true, [](RecordedSet &r) { r.set.insert(); },
+        EventCase{"edit on an empty set inserts",
+                  false,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.edit(); },
+                  {"BeforeInsert", "AfterInsert", "AfterScroll"},
+                  DataSetState::Insert},
+        EventCase{"edit while editing does nothing",
+                  true,
+                  [](RecordedSet &r) { r.set.edit(); },
+                  [](RecordedSet &r) { r.set.edit(); },
+                  {},
+                  DataSetState::Edit},
+        EventCase{"post",
+                  true,
+                  editChanged,
                   [](RecordedSet &r) { r.set.post(); },
-                  {"BeforePost", "OnPostError", "fails: Field 'UNIDADE' must have a value"}, DataSetState::Insert},
-        EventCase{"cancel an edit", true, editChanged, [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel"},
+                  {"BeforePost", "AfterPost"},
                   DataSetState::Browse},
-        EventCase{"cancel an insert", true, [](RecordedSet &r) { r.set.insert(); },
-                  [](RecordedSet &r) { r.set.cancel(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete", true, nullptr, [](RecordedSet &r) { r.set.remove(); },
-                  {"BeforeDelete", "AfterDelete", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete while inserting cancels", true, [](RecordedSet &r) { r.set.insert(); },
-                  [](RecordedSet &r) { r.set.remove(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"delete on an empty set", false, nullptr, [](RecordedSet &r) { r.set.remove(); },
-                  {"fails: Cannot perform this operation on an empty dataset"}, DataSetState::Browse},
-        EventCase{"next posts a changed edit", true, editChanged, [](RecordedSet &r) { r.set.next(); },
-                  {"BeforePost", "AfterPost", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"next cancels an unchanged edit", true, [](RecordedSet &r) { r.set.edit(); },
-                  [](RecordedSet &r) { r.set.next(); }, {"AfterCancel", "AfterScroll"}, DataSetState::Browse},
-        EventCase{"insert ends a changed edit first", true, editChanged, [](RecordedSet &r) { r.set.insert(); },
-                  {"BeforePost", "AfterPost", "BeforeInsert", "AfterInsert", "AfterScroll"}, DataSetState::Insert},
-        EventCase{"a hook that fails stops the operation", true, throwing, [](RecordedSet &r) { r.set.insert(); },
-                  {"fails: stop"}, DataSetState::Browse},
-        EventCase{"close", true, editChanged, [](RecordedSet &r) { r.set.close(); }, {"BeforeClose"},
-                  DataSetState::Closed}};
+        EventCase{"post in browse does nothing",
+                  true,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.post(); },
+                  {},
+                  DataSetState::Browse},
+        EventCase{"post without a required value",
+                  true,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.post(); },
+                  {"BeforePost", "OnPostError", "fails: Field 'UNIDADE' must have a value"},
+                  DataSetState::Insert},
+        EventCase{"cancel an edit",
+                  true,
+                  editChanged,
+                  [](RecordedSet &r) { r.set.cancel(); },
+                  {"AfterCancel"},
+                  DataSetState::Browse},
+        EventCase{"cancel an insert",
+                  true,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.cancel(); },
+                  {"AfterCancel", "AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"delete",
+                  true,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.remove(); },
+                  {"BeforeDelete", "AfterDelete", "AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"delete while inserting cancels",
+                  true,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  [](RecordedSet &r) { r.set.remove(); },
+                  {"AfterCancel", "AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"delete on an empty set",
+                  false,
+                  nullptr,
+                  [](RecordedSet &r) { r.set.remove(); },
+                  {"fails: Cannot perform this operation on an empty dataset"},
+                  DataSetState::Browse},
+        EventCase{"next posts a changed edit",
+                  true,
+                  editChanged,
+                  [](RecordedSet &r) { r.set.next(); },
+                  {"BeforePost", "AfterPost", "AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"next cancels an unchanged edit",
+                  true,
+                  [](RecordedSet &r) { r.set.edit(); },
+                  [](RecordedSet &r) { r.set.next(); },
+                  {"AfterCancel", "AfterScroll"},
+                  DataSetState::Browse},
+        EventCase{"insert ends a changed edit first",
+                  true,
+                  editChanged,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  {"BeforePost", "AfterPost", "BeforeInsert", "AfterInsert", "AfterScroll"},
+                  DataSetState::Insert},
+        EventCase{"a hook that fails stops the operation",
+                  true,
+                  throwing,
+                  [](RecordedSet &r) { r.set.insert(); },
+                  {"fails: stop"},
+                  DataSetState::Browse},
+        EventCase{
+            "close", true, editChanged, [](RecordedSet &r) { r.set.close(); }, {"BeforeClose"}, DataSetState::Closed}};
 }
 
 // Opens the set, runs the case and checks the hooks it ran and the state it left.

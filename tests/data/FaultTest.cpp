@@ -35,10 +35,12 @@ protected:
     static void TearDownTestSuite() { own.reset(); }
     void SetUp() override
     {
-        server().start();   // a case may have left it stopped
+        server().start(); // a case may have left it stopped
         DataFixture::SetUp();
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1)"));
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000002', 'Talco', 'EXC', 2)"));
+        exec(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1)"));
+        exec(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000002', 'Talco', 'EXC', 2)"));
         exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
     }
     static FirebirdServer server() { return FirebirdServer(installation->folder()); }
@@ -52,7 +54,8 @@ protected:
     bool toldConnectionLost() const
     {
         return !shownMessages.shown.isEmpty()
-            && shownMessages.shown.last().startsWith(QStringLiteral("error: ") + QString::fromUtf8(ConnectionLostMessage));
+            && shownMessages.shown.last().startsWith(QStringLiteral("error: ")
+                                                     + QString::fromUtf8(ConnectionLostMessage));
     }
     static std::unique_ptr<TestInstallation> own;
 };
@@ -103,7 +106,7 @@ TEST_F(Faults, ConnectionLostWhileBrowsingLosesNothingTyped)
     field("CUSTOUNITR").setAsString(QStringLiteral("3,5").replace(QLatin1Char(','), QLocale::system().decimalPoint()));
     EXPECT_THROW(dm->Componentes.post(), SilentAbort);
     EXPECT_TRUE(toldConnectionLost());
-    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 3.5);   // kept, pending
+    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 3.5); // kept, pending
     // The next action that needs the server says so.
     EXPECT_THROW(dm->Componentes.next(), DbError);
 
@@ -152,10 +155,11 @@ TEST_F(Faults, TwoWorkstationsOnOneExcipient)
     dm->Componentes.post();
     third.join();
     ASSERT_FALSE(shownMessages.shown.isEmpty());
-    EXPECT_TRUE(shownMessages.shown.last().contains(QStringLiteral("outra estação está gravando este mesmo excipiente")))
+    EXPECT_TRUE(
+        shownMessages.shown.last().contains(QStringLiteral("outra estação está gravando este mesmo excipiente")))
         << shownMessages.shown.last().toStdString();
     EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 30.0);
-    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 30.0);   // dropped: the screen shows what is stored
+    EXPECT_EQ(field("CUSTOUNITR").asFloat(), 30.0); // dropped: the screen shows what is stored
 }
 
 // A shutdown that the Firebird client library starts on a signal (as its own
@@ -196,7 +200,7 @@ protected:
             addUnit(dm->sqlcon1, QLatin1String(unit));
         addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
         addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
-        station.reset();   // the program under test is the only workstation
+        station.reset(); // the program under test is the only workstation
     }
     void start(QProcess &program, const char *mode)
     {
@@ -222,7 +226,10 @@ struct SystemEndCase {
     const char *name;
     int signal;
 };
-void PrintTo(const SystemEndCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SystemEndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class EndedByTheSystem : public WholeProgram, public ::testing::WithParamInterface<SystemEndCase> {};
 
 // Asked to end while an edit is in progress, the program closes as its
@@ -258,12 +265,17 @@ TEST_F(WholeProgram, KilledInTheMiddleOfItsPostsLeavesNoPartialRow)
         program.waitForFinished();
     }
     auto db = installation->connect();
-    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where COMPONENTE starting with 'Carga' and"
-                                         " (LOTE is distinct from 'L-' || CODIGO or FABRICANTE is distinct from 'F-' || CODIGO"
-                                         " or CUSTOUNITR is null)")).toInt(), 0);
+    EXPECT_EQ(scalar(*db, QStringLiteral(
+                              "select count(*) from COMPONEN where COMPONENTE starting with 'Carga' and"
+                              " (LOTE is distinct from 'L-' || CODIGO or FABRICANTE is distinct from 'F-' || CODIGO"
+                              " or CUSTOUNITR is null)"))
+                  .toInt(),
+              0);
     // A synonym never outlives its excipient.
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from SINONIMO s where not exists"
-                                         " (select 1 from COMPONEN c where c.CODIGO = s.CODIGO)")).toInt(), 0);
+                                         " (select 1 from COMPONEN c where c.CODIGO = s.CODIGO)"))
+                  .toInt(),
+              0);
     EXPECT_GT(scalar(*db, QStringLiteral("select count(*) from COMPONEN")).toInt(), 2);
 }
 } // namespace

@@ -40,13 +40,14 @@ TEST_F(Fields, DecimalsAreExactBothWays)
         {"-1234.56785", "-1234.56785000", "-1234.56785"},
         {"0.1", "0.10000000", "0.1"},
         {"1", "1.00000000", "1"},
-        {"2.000000005", "2.00000001", "2.00000001"},    // past the scale: half away from zero
+        {"2.000000005", "2.00000001", "2.00000001"}, // past the scale: half away from zero
         {"-2.000000005", "-2.00000001", "-2.00000001"},
     };
     for (const auto &c : cases) {
         dm->Componentes.edit();
         field("CUSTOUNITR").setAsString(typed(QLatin1String(c.typedText)));
-        EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QLatin1String(c.storedText)) << c.typedText;
+        EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QLatin1String(c.storedText))
+            << c.typedText;
         EXPECT_EQ(field("CUSTOUNITR").asString(), typed(QLatin1String(c.readBack))) << c.typedText;
     }
     dm->Componentes.edit();
@@ -62,10 +63,10 @@ TEST_F(Fields, DisplayFormatGroupsThousandsWithFourDecimals)
     field("QDEESTOQUE").setAsFloat(0.00005);
     field("MULTIPLICADOR").setAsFloat(2.5);
     dm->Componentes.post();
-    EXPECT_EQ(field("CUSTOUNITR").displayText(),
-              QStringLiteral("1") + group + QStringLiteral("234") + group + QStringLiteral("567") + point + QStringLiteral("5000"));
+    EXPECT_EQ(field("CUSTOUNITR").displayText(), QStringLiteral("1") + group + QStringLiteral("234") + group
+                                                     + QStringLiteral("567") + point + QStringLiteral("5000"));
     EXPECT_EQ(field("QDEESTOQUE").displayText(), QStringLiteral("0") + point + QStringLiteral("0001"));
-    EXPECT_EQ(field("MULTIPLICADOR").displayText(), QStringLiteral("2") + point + QStringLiteral("5"));  // no format
+    EXPECT_EQ(field("MULTIPLICADOR").displayText(), QStringLiteral("2") + point + QStringLiteral("5")); // no format
     EXPECT_EQ(field("ESTOQUECRITICO").displayText(), QString());
 }
 
@@ -78,8 +79,10 @@ TEST_F(Fields, TextsKeepTheirBlanksAndTheirWindows1252Characters)
     EXPECT_EQ(stored(QStringLiteral("octet_length(COMPONENTE)")), QStringLiteral("8"));
     EXPECT_EQ(field("COMPONENTE").asString(), QStringLiteral("Talco   "));
     EXPECT_EQ(field("FICHATECNICA").asString(), QStringLiteral("Preço: 12 € — Müller\r\nSegunda linha"));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select octet_length(FICHATECNICA) - char_length(FICHATECNICA) from COMPONEN"))
-                  .toInt(), 0);
+    EXPECT_EQ(scalar(dm->sqlcon1,
+                     QStringLiteral("select octet_length(FICHATECNICA) - char_length(FICHATECNICA) from COMPONEN"))
+                  .toInt(),
+              0);
 
     dm->Componentes.edit();
     try {
@@ -102,7 +105,7 @@ TEST_F(Fields, ReadingAsIntegerNeedsAWholeNumber)
     } catch (const RecordSetError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'12 B' is not a valid integer value"));
     }
-    EXPECT_EQ(field("CUSTOFIXO").asString(), QString());   // a missing value reads as empty text
+    EXPECT_EQ(field("CUSTOFIXO").asString(), QString()); // a missing value reads as empty text
     EXPECT_EQ(field("CUSTOFIXO").asFloat(), 0.0);
     field("TEMPOMANIP").setAsString(QStringLiteral("30"));
     EXPECT_EQ(field("tempomanip").asInteger(), 30);
@@ -115,23 +118,23 @@ TEST_F(Fields, NumbersAreReadByTheRegionalSettingsOnly)
     const bool brazilian = QLocale::system().decimalPoint() == QLatin1String(",");
     const struct {
         const char *text;
-        const char *brazil;    // stored CUSTOUNITR, or nullptr when refused
+        const char *brazil; // stored CUSTOUNITR, or nullptr when refused
         const char *english;
     } cases[] = {
         {"0.29", nullptr, "0.29000000"},
         {"0,29", "0.29000000", nullptr},
         {"1.234,5", "1234.50000000", nullptr},
         {"1,234.5", nullptr, "1234.50000000"},
-        {"12.345.678,1", nullptr, nullptr},             // eight whole digits: beyond the column
-        {"1.23,4", nullptr, nullptr},                   // groups of three only
+        {"12.345.678,1", nullptr, nullptr}, // eight whole digits: beyond the column
+        {"1.23,4", nullptr, nullptr},       // groups of three only
         {"1,23.4", nullptr, nullptr},
         {"1.2345", nullptr, "1.23450000"},
         {"1,2345", "1.23450000", nullptr},
         {" -7 ", "-7.00000000", "-7.00000000"},
         {"+,5", "0.50000000", nullptr},
-        {"1e3", nullptr, nullptr},                      // no exponent in a decimal column
+        {"1e3", nullptr, nullptr}, // no exponent in a decimal column
         {"--1", nullptr, nullptr},
-        {"", "", ""},                                   // empty clears
+        {"", "", ""}, // empty clears
     };
     for (const auto &c : cases) {
         const char *expected = brazilian ? c.brazil : c.english;
@@ -143,7 +146,8 @@ TEST_F(Fields, NumbersAreReadByTheRegionalSettingsOnly)
                 << c.text;
         } else {
             EXPECT_THROW(field("CUSTOUNITR").setAsString(QLatin1String(c.text)), RecordSetError) << c.text;
-            EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QStringLiteral("3.00000000")) << c.text;
+            EXPECT_EQ(stored(QStringLiteral("cast(CUSTOUNITR as varchar(30))")), QStringLiteral("3.00000000"))
+                << c.text;
         }
     }
 }
@@ -161,7 +165,8 @@ TEST_F(Fields, DecimalsRefuseWhatTheirColumnCannotHold)
             field("CUSTOUNITR").setAsString(text);
             FAIL() << text.toStdString();
         } catch (const RecordSetError &error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("'%1' is not a valid value for field 'CUSTOUNITR'").arg(text)))
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("'%1' is not a valid value for field 'CUSTOUNITR'").arg(text)))
                 << error.message().toStdString();
         }
         EXPECT_THROW(field("MULTIPLICADOR").setAsFloat(1e300), RecordSetError);
@@ -194,9 +199,9 @@ TEST_F(Fields, FloatingPointColumnsKeepTheRangeOfADouble)
     }
     dm->Componentes.edit();
     field("ESTOQUEMAXIMO").setAsString(QStringLiteral("20000"));
-    EXPECT_EQ(field("ESTOQUEMAXIMO").displayText(),
-              QStringLiteral("20") + locale.groupSeparator() + QStringLiteral("000") + locale.decimalPoint()
-                  + QStringLiteral("0000"));
+    EXPECT_EQ(field("ESTOQUEMAXIMO").displayText(), QStringLiteral("20") + locale.groupSeparator()
+                                                        + QStringLiteral("000") + locale.decimalPoint()
+                                                        + QStringLiteral("0000"));
     // What the field shows, read back, is the same number.
     field("ESTOQUEMAXIMO").setAsString(field("ESTOQUEMAXIMO").displayText());
     EXPECT_EQ(field("ESTOQUEMAXIMO").asFloat(), 20000.0);

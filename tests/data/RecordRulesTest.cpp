@@ -28,10 +28,13 @@ protected:
 
 struct CodeCase {
     const char *what;
-    QList<QPair<QString, QString>> existing;  // code, group
+    QList<QPair<QString, QString>> existing; // code, group
     QString expected;
 };
-void PrintTo(const CodeCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const CodeCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class NewCode : public Rules, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{QStringLiteral("000999"), QStringLiteral("EXC")}, {QStringLiteral("1000"), QStringLiteral("EXC")}},
                  QStringLiteral("001001")},
         CodeCase{"past six digits", {{QStringLiteral("999999"), QStringLiteral("EXC")}}, QStringLiteral("1000000")},
-        CodeCase{"a maximum that is no whole number", {{QStringLiteral("X12"), QStringLiteral("REV")}},
+        CodeCase{"a maximum that is no whole number",
+                 {{QStringLiteral("X12"), QStringLiteral("REV")}},
                  QStringLiteral("000001")}));
 
 TEST_F(Rules, NewExcipientGetsItsDefaultsAndIsWrittenAtPost)
@@ -66,23 +70,24 @@ TEST_F(Rules, NewExcipientGetsItsDefaultsAndIsWrittenAtPost)
     EXPECT_EQ(*calls, (QStringList{"SideButtonsOff", "UnlockFields", "focusDescription", "descriptionWritable",
                                    "hideSearchPanel", "focusDescription"}));
     const QList<QPair<const char *, QString>> defaults = {
-        {"GRUPO", "EXC"}, {"UNID", "g"}, {"UNID_VENDA", "mg"}, {"DIVISORUNID", "1"}, {"USAR_FORMPRECO", "S"},
-        {"FATORCORRECAO", "1"}, {"FATORDILUICAO", "1"}, {"DENSIDADE", "1"}, {"GRUPOF", "N"},
-        {"USOCONTINUO", "N"}, {"USAEXCIPIENTE", "S"}, {"CONTROLADA", QStringLiteral("Não")}};
+        {"GRUPO", "EXC"},        {"UNID", "g"},          {"UNID_VENDA", "mg"},   {"DIVISORUNID", "1"},
+        {"USAR_FORMPRECO", "S"}, {"FATORCORRECAO", "1"}, {"FATORDILUICAO", "1"}, {"DENSIDADE", "1"},
+        {"GRUPOF", "N"},         {"USOCONTINUO", "N"},   {"USAEXCIPIENTE", "S"}, {"CONTROLADA", QStringLiteral("Não")}};
     for (const auto &[column, value] : defaults)
         EXPECT_EQ(current(column), value) << column;
     EXPECT_TRUE(field("CUSTOUNITR").isNull());
     // The new excipient's detail lists are loaded, empty.
     EXPECT_TRUE(dm->Sinonimos.active() && dm->Sinonimos.isEmpty());
     EXPECT_TRUE(dm->Incompat.active() && dm->ItensAss.active());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0);  // the code is not reserved
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0); // the code is not reserved
 
     field("COMPONENTE").setAsString(QStringLiteral("AMIDO DE MILHO"));
     calls->clear();
     dm->Componentes.post();
     EXPECT_EQ(*calls, (QStringList{"description := Amido de milho", "LockFields", "SideButtonsOn"}));
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE || '|' || CONTROLADA || '|' || DIVISORUNID"
-                                                 " from COMPONEN where CODIGO = '000001'")).toString(),
+                                                 " from COMPONEN where CODIGO = '000001'"))
+                  .toString(),
               QStringLiteral("Amido de milho|Não|1.00000000"));
     EXPECT_FALSE(dm->Componentes.hasPendingChanges());
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
@@ -138,13 +143,16 @@ TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
     exec(QStringLiteral("create table DELLOG (N integer, T varchar(10))"));
     for (const char *table : {"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"})
         exec(QStringLiteral("create trigger TD_%1 for %1 after delete as begin"
-                            " insert into DELLOG values (next value for DELSEQ, '%1'); end").arg(QLatin1String(table)));
-    const QString code = QStringLiteral("0'1");  // quotes in a value never break a statement
+                            " insert into DELLOG values (next value for DELSEQ, '%1'); end")
+                 .arg(QLatin1String(table)));
+    const QString code = QStringLiteral("0'1"); // quotes in a value never break a statement
     addComponent(code, QStringLiteral("Oleo de amendoa d'agua"));
     addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
-    dm->sqlcon1.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Amendoa d''agua', ?)"), {code});
+    dm->sqlcon1.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Amendoa d''agua', ?)"),
+                              {code});
     dm->sqlcon1.executeDirect(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', ?)"), {code});
-    dm->sqlcon1.executeDirect(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', ?)"), {code});
+    dm->sqlcon1.executeDirect(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', ?)"),
+                              {code});
 
     dm->Componentes.open();
     ASSERT_TRUE(dm->Componentes.findKey({QStringLiteral("Oleo de amendoa d'agua")}));
@@ -158,7 +166,7 @@ TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
         order << log.value(0).toString();
     EXPECT_EQ(order, (QStringList{"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"}));
     EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco"));
-    EXPECT_TRUE(dm->Sinonimos.isEmpty());   // reloaded for the excipient now current
+    EXPECT_TRUE(dm->Sinonimos.isEmpty()); // reloaded for the excipient now current
     for (const char *table : {"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"})
         exec(QStringLiteral("drop trigger TD_%1").arg(QLatin1String(table)));
 }
@@ -177,8 +185,10 @@ TEST_F(Rules, DetailRowsTakeTheCurrentExcipientAndAreWrittenAtOnce)
     dm->ItensAss.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(QStringLiteral("Talco d'Itália"));
     dm->ItensAss.fieldByName(QStringLiteral("QUANTIDADE")).setAsString(QStringLiteral("2"));
     dm->ItensAss.post();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
-                  .toString(), QStringLiteral("000124|Talco d'Itália|2.00"));
+    EXPECT_EQ(
+        scalar(dm->sqlcon1, QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
+            .toString(),
+        QStringLiteral("000124|Talco d'Itália|2.00"));
 
     // A duplicate synonym is refused by the database: the post fails with
     // the reason, the row is dropped and the list read again, so nothing
@@ -253,7 +263,8 @@ TEST_F(Rules, ANamelessDetailRowIsWrittenBackAlone)
     addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
     addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
     for (const char *code : {"000001", "000001", "000002"})
-        exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (null, '%1', 'EXC')").arg(QLatin1String(code)));
+        exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (null, '%1', 'EXC')")
+                 .arg(QLatin1String(code)));
     dm->Componentes.open();
     ASSERT_EQ(dm->Sinonimos.recordCount(), 2);
     dm->Sinonimos.remove();
@@ -263,7 +274,8 @@ TEST_F(Rules, ANamelessDetailRowIsWrittenBackAlone)
     dm->Sinonimos.edit();
     dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Maisena"));
     dm->Sinonimos.post();
-    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Maisena' and CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Maisena' and CODIGO = '000001'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO is null")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where APELIDO is null and CODIGO = '000002'")), 1);
 }
@@ -284,7 +296,7 @@ TEST_F(Rules, DeletingARowNeverStoredDeletesNoDetails)
     field("COMPONENTE").setAsString(QStringLiteral("Manitol"));
     const auto rule = std::exchange(dm->Componentes.hooks.afterPost, {});
     dm->Componentes.post();
-    EXPECT_EQ(dm->Componentes.applyUpdates(-1), 1);   // the code is taken: it stays pending
+    EXPECT_EQ(dm->Componentes.applyUpdates(-1), 1); // the code is taken: it stays pending
     dm->Componentes.hooks.afterPost = rule;
     ASSERT_EQ(current("COMPONENTE"), QStringLiteral("Manitol"));
     dm->Componentes.remove();
@@ -343,7 +355,7 @@ TEST_F(Rules, ARefusedDeletionKeepsTheDetails)
     });
 
     dm->Componentes.open();
-    shownMessages.retries = 1;   // tried twice, then cancelled
+    shownMessages.retries = 1; // tried twice, then cancelled
     dm->Componentes.remove();
     ASSERT_EQ(shownMessages.shown.size(), 2);
     EXPECT_TRUE(shownMessages.shown.at(1).startsWith(
@@ -374,7 +386,7 @@ TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
     dm->Componentes.open();
     auto other = connectStation();
     other->dm->Componentes.open();
-    other->dm->Componentes.remove();   // Amido, on the other workstation
+    other->dm->Componentes.remove(); // Amido, on the other workstation
 
     dm->Componentes.edit();
     field("CUSTOUNITR").setAsString(QStringLiteral("1"));
@@ -385,14 +397,15 @@ TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
                              " excipiente foi removido por outra estação.\r\r")
                   + QString::fromUtf8(RetryOrDropQuestion));
     EXPECT_EQ(dm->Componentes.pendingCount(), 0);
-    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco"));   // the list as stored
+    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco")); // the list as stored
 
     shownMessages.shown.clear();
     dm->Componentes.edit();
     field("CUSTOUNITR").setAsString(QStringLiteral("2"));
     dm->Componentes.post();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000002'")).toDouble(), 2.0);
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000002'")).toDouble(),
+              2.0);
 }
 
 TEST_F(Rules, ClosingSavesAnEditInProgress)
@@ -417,8 +430,10 @@ TEST_F(Rules, ClosingSavesAnEditInProgress)
 namespace {
 TEST_F(Rules, RefreshShowsTechnicalSheetsChangedElsewhere)
 {
-    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000001', 'Amido', 'EXC', 'Ficha do amido')"));
-    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000002', 'Talco', 'EXC', 'Ficha do talco')"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000001', 'Amido', "
+                        "'EXC', 'Ficha do amido')"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000002', 'Talco', "
+                        "'EXC', 'Ficha do talco')"));
     exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000003', 'Zinco', 'EXC')"));
     dm->Componentes.open();
     auto sheets = [this] {
@@ -430,14 +445,16 @@ TEST_F(Rules, RefreshShowsTechnicalSheetsChangedElsewhere)
     EXPECT_EQ(sheets(), (QStringList{"Ficha do amido", "Ficha do talco", ""}));
 
     auto other = connectStation();
-    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = 'Nova ficha: €' where CODIGO = '000002'"));
+    other->dm->ExecuteDirect(
+        QStringLiteral("update COMPONEN set FICHATECNICA = 'Nova ficha: €' where CODIGO = '000002'"));
     other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = null where CODIGO = '000001'"));
     other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set FICHATECNICA = 'Agora tem' where CODIGO = '000003'"));
     dm->Componentes.refresh();
     EXPECT_EQ(sheets(), (QStringList{"", QStringLiteral("Nova ficha: €"), "Agora tem"}));
 
     // Reopened, and after a change of another column of the row, still what is stored.
-    other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set LOTE = 'L1', FICHATECNICA = 'Ficha 3' where CODIGO = '000003'"));
+    other->dm->ExecuteDirect(
+        QStringLiteral("update COMPONEN set LOTE = 'L1', FICHATECNICA = 'Ficha 3' where CODIGO = '000003'"));
     dm->Componentes.close();
     dm->Componentes.open();
     EXPECT_EQ(sheets(), (QStringList{"", QStringLiteral("Nova ficha: €"), "Ficha 3"}));

@@ -29,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, EventOrderInMemory, ::testing::ValuesIn(eve
 
 // A keyed set of names and prices, ordered by name.
 struct Priced {
-    Priced()
-        : data(QStringLiteral("Priced"), fields(), definition())
+    Priced() : data(QStringLiteral("Priced"), fields(), definition())
     {
         for (const char *name : {"Amido", "Caolim", "Talco"})
             data.table->add({QString::fromLatin1(name), QVariant(qint64(100))});
@@ -62,7 +61,7 @@ TEST(ChangeLog, CancelUpdatesPutsEveryRowBackAsFetched)
     set.fieldByName(QStringLiteral("PRECO")).setAsFloat(2.5);
     set.post();
     set.next();
-    set.remove();                 // Caolim
+    set.remove(); // Caolim
     set.append();
     set.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Zinco"));
     set.post();
@@ -75,7 +74,7 @@ TEST(ChangeLog, CancelUpdatesPutsEveryRowBackAsFetched)
     for (set.first(); !set.eof(); set.next())
         names << p.name() + QLatin1Char('=') + set.fieldByName(QStringLiteral("PRECO")).asString();
     EXPECT_EQ(names, (QStringList{"Amido=1", "Caolim=1", "Talco=1"}));
-    EXPECT_EQ(p.data.table->rows().size(), 3);   // nothing was written
+    EXPECT_EQ(p.data.table->rows().size(), 3); // nothing was written
 }
 
 TEST(ChangeLog, RefreshKeepsTheRowNumberNotTheRow)
@@ -83,7 +82,7 @@ TEST(ChangeLog, RefreshKeepsTheRowNumberNotTheRow)
     Priced p;
     RecordSet &set = *p.data.set;
     set.edit();
-    set.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Zinco"));   // Amido moves last
+    set.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Zinco")); // Amido moves last
     set.post();
     EXPECT_EQ(set.applyUpdates(0), 0);
     set.refresh();
@@ -102,7 +101,7 @@ TEST(ChangeLog, AnEditThatChangesNothingIsNoChange)
     Priced p;
     RecordSet &set = *p.data.set;
     set.edit();
-    set.fieldByName(QStringLiteral("PRECO")).setAsString(QStringLiteral("1"));   // as stored
+    set.fieldByName(QStringLiteral("PRECO")).setAsString(QStringLiteral("1")); // as stored
     set.post();
     EXPECT_EQ(set.pendingCount(), 0);
 }

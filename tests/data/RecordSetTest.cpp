@@ -54,7 +54,7 @@ TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
     r.set.first();
     EXPECT_EQ(r.unit().asString(), QStringLiteral("g"));
     EXPECT_THROW(r.set.fieldByName(QStringLiteral("nada")), RecordSetError);
-    EXPECT_THROW(r.unit().setAsString(QStringLiteral("x")), RecordSetError);  // not editing
+    EXPECT_THROW(r.unit().setAsString(QStringLiteral("x")), RecordSetError); // not editing
     EXPECT_THROW(r.set.setCommandText(QStringLiteral("select 1 from rdb$database")), RecordSetError);
     EXPECT_TRUE(r.set.locate(QStringLiteral("UNIDADE"), QStringLiteral("kg")));
     EXPECT_FALSE(r.set.locate(QStringLiteral("UNIDADE"), QStringLiteral("KG")));
@@ -66,7 +66,9 @@ struct DcbSet {
     explicit DcbSet(Connection &connection)
         : set(QStringLiteral("DCB"), connection,
               declared("DCB", "select DCB, DESCRICAO, DOSEMIN", " from DCB order by DESCRICAO", {QStringLiteral("DCB")},
-                       {QStringLiteral("DESCRICAO")})) {}
+                       {QStringLiteral("DESCRICAO")}))
+    {
+    }
     void add(const QString &code, const QString &name)
     {
         set.append();
@@ -83,7 +85,7 @@ TEST_F(DataFixture, ApplyWritesAllOrNothingWithinItsErrorLimit)
     DcbSet d(dm->sqlcon1);
     d.set.open();
     d.add(QStringLiteral("001"), QStringLiteral("Amido"));
-    d.add(QStringLiteral("002"), QStringLiteral("Caolim"));   // the database refuses this one
+    d.add(QStringLiteral("002"), QStringLiteral("Caolim")); // the database refuses this one
     d.add(QStringLiteral("003"), QStringLiteral("Talco"));
     EXPECT_EQ(d.set.pendingCount(), 3);
 
@@ -139,8 +141,9 @@ TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
     // Meanwhile another workstation changes a column this one did not touch.
     exec(QStringLiteral("update DCB set DOSEMIN = 7 where DCB = '001'"));
     EXPECT_EQ(d.set.applyUpdates(0), 0);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB || ':' || cast(DOSEMIN as varchar(20)) from DCB")).toString(),
-              QStringLiteral("009:7.000000"));
+    EXPECT_EQ(
+        scalar(dm->sqlcon1, QStringLiteral("select DCB || ':' || cast(DOSEMIN as varchar(20)) from DCB")).toString(),
+        QStringLiteral("009:7.000000"));
 }
 
 TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)

@@ -10,11 +10,14 @@
 namespace {
 struct RefreshCase {
     const char *what;
-    QStringList statements;   // run by the other workstation
-    int fetched;              // rows read whole by the refresh
-    bool byChanges;           // only the changes read; else the keys of every row
+    QStringList statements; // run by the other workstation
+    int fetched;            // rows read whole by the refresh
+    bool byChanges;         // only the changes read; else the keys of every row
 };
-void PrintTo(const RefreshCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const RefreshCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class IncrementalRefresh : public DataFixture, public ::testing::WithParamInterface<RefreshCase> {
 protected:
@@ -48,7 +51,7 @@ TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
                   SetDefinitions::componentes());
     set.open();
     set.moveToRow(17);
-    const QStringList before = contents(set);   // every sheet read once
+    const QStringList before = contents(set); // every sheet read once
 
     auto other = connectStation();
     for (const QString &sql : GetParam().statements)
@@ -71,21 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, IncrementalRefresh,
     ::testing::Values(
         RefreshCase{"nothing changed", {}, 0, true},
-        RefreshCase{"inserted", {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000100', 'Aaa novo', 'EXC')"}, 1, true},
+        RefreshCase{"inserted",
+                    {"insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000100', 'Aaa novo', 'EXC')"},
+                    1,
+                    true},
         RefreshCase{"a value changed", {"update COMPONEN set CUSTOUNITR = 99.125 where CODIGO = '000005'"}, 1, true},
-        RefreshCase{"renamed, so it moves", {"update COMPONEN set COMPONENTE = 'Zzz' where CODIGO = '000001'"}, 1, true},
+        RefreshCase{
+            "renamed, so it moves", {"update COMPONEN set COMPONENTE = 'Zzz' where CODIGO = '000001'"}, 1, true},
         RefreshCase{"renamed as another one is named",
                     {"update COMPONEN set COMPONENTE = (select COMPONENTE from COMPONEN where CODIGO = '000002')"
-                     " where CODIGO = '000001'"}, 1, false},
-        RefreshCase{"renamed with trailing blanks",
-                    {"update COMPONEN set COMPONENTE = (select COMPONENTE || '  ' from COMPONEN where CODIGO = '000002')"
-                     " where CODIGO = '000001'"}, 1, false},
+                     " where CODIGO = '000001'"},
+                    1,
+                    false},
+        RefreshCase{
+            "renamed with trailing blanks",
+            {"update COMPONEN set COMPONENTE = (select COMPONENTE || '  ' from COMPONEN where CODIGO = '000002')"
+             " where CODIGO = '000001'"},
+            1,
+            false},
         RefreshCase{"its code changed", {"update COMPONEN set CODIGO = '000500' where CODIGO = '000002'"}, 1, false},
         RefreshCase{"deleted", {"delete from COMPONEN where CODIGO in ('000003', '000004')"}, 0, false},
         RefreshCase{"moved to another group", {"update COMPONEN set GRUPO = 'ATV' where CODIGO = '000006'"}, 0, false},
         RefreshCase{"deleted and another inserted",
                     {"delete from COMPONEN where CODIGO = '000009'",
-                     "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000102', 'Bbb', 'EXC')"}, 1, false},
+                     "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000102', 'Bbb', 'EXC')"},
+                    1,
+                    false},
         RefreshCase{"sheet changed", {"update COMPONEN set FICHATECNICA = 'Nova: €' where CODIGO = '000007'"}, 1, true},
         RefreshCase{"written again unchanged", {"update COMPONEN set LOTE = LOTE where CODIGO = '000008'"}, 1, true},
         RefreshCase{"all at once",
@@ -93,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "update COMPONEN set COMPONENTE = 'Aaa' where CODIGO = '000010'",
                      "delete from COMPONEN where CODIGO = '000011'",
                      "update COMPONEN set CODIGO = '000600' where CODIGO = '000012'"},
-                    3, false}));
+                    3,
+                    false}));
 
 // A workstation's transaction that began before the last read and commits
 // after it: its rows carry a transaction number older than that read, and
@@ -130,7 +145,8 @@ TEST_F(DataFixture, ASetWithoutUsableKeysIsReadWhole)
     RecordSet synonyms(QStringLiteral("Sinonimos"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
                        SetDefinitions::sinonimos());
     synonyms.setFilterValue(QStringLiteral("000001"));
-    EXPECT_EQ(synonyms.commandText(), QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = '000001'"));
+    EXPECT_EQ(synonyms.commandText(),
+              QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = '000001'"));
     synonyms.open();
     exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Goma', '000001')"));
     synonyms.refresh();

@@ -42,7 +42,10 @@ protected:
         login(QStringLiteral("ana"), QStringLiteral("1234"));
         makeCurrent(current);
     }
-    void makeCurrent(const char *code) { ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(code))); }
+    void makeCurrent(const char *code)
+    {
+        ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(code)));
+    }
 
     // Keys go where the operator's keys would: to the widget with the focus
     // (the grid, or the cell editor once typing has opened it).
@@ -56,7 +59,10 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(focus(), k, modifiers); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focus(), k, modifiers);
+    }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // A row of the grid as shown, its cells joined by "|".

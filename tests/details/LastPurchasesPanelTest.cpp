@@ -16,8 +16,10 @@ protected:
     {
         WindowFixture::SetUp();
         exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000003', 'Lactose', 'EXC')"));
-        exec(QStringLiteral("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, TEL) values ('0001', 'Fornecedor A Ltda', 'FORNEC A', '(11) 4002-1234')"));
-        exec(QStringLiteral("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, TEL) values ('0002', 'Outro', 'OUTRO', '(21) 0000-0000')"));
+        exec(QStringLiteral("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, TEL) values ('0001', 'Fornecedor A "
+                            "Ltda', 'FORNEC A', '(11) 4002-1234')"));
+        exec(QStringLiteral("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, TEL) values ('0002', 'Outro', 'OUTRO', "
+                            "'(21) 0000-0000')"));
         purchase("Matriz", "0001", "Fornec B", "2025-01-10", "10", "kg", "1.5", "15", "AMIDO", true);
         purchase("Filial 1", "0002", "fornec a", "2025-03-01", "5", "g", "2.345", "11.725", "amido", true);
         // The newest line has no invoice: it is not listed.
@@ -68,7 +70,8 @@ TEST_F(LastPurchases, TheExcipientsPurchasesWithTheirInvoicesNewestFirst)
     EXPECT_EQ(purchases()->lblFornecUltimaCompra->text(), QStringLiteral("Fornecedor: fornec a"));
     EXPECT_EQ(purchases()->lblTelUltimaCompra->text(), QStringLiteral("Telefone....: (11) 4002-1234"));
 
-    const QStringList titles = {"Local", "Nota Fiscal", "Fornecedor", "TEL", "Data", "Qde", "Unid", "Preco Unit", "Total"};
+    const QStringList titles = {"Local", "Nota Fiscal", "Fornecedor", "TEL",  "Data",
+                                "Qde",   "Unid",        "Preco Unit", "Total"};
     const int widths[] = {70, 60, 80, 0, 60, 60, 30, 60, 60};
     ASSERT_EQ(grid()->model()->columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c) {
@@ -115,7 +118,7 @@ TEST_F(LastPurchases, TheNameIsTheTextShownEvenWhenNotStored)
 TEST_F(LastPurchases, HidingGivesTheButtonsBackAndClosesTheList)
 {
     show();
-    QTest::keyClick(grid(), Qt::Key_Escape);   // Esc presses "Ocultar - Ultimas Compras"
+    QTest::keyClick(grid(), Qt::Key_Escape); // Esc presses "Ocultar - Ultimas Compras"
     EXPECT_FALSE(purchases()->isVisible());
     EXPECT_EQ(enabledSideButtons().size(), 8);
     EXPECT_EQ(panel()->BitBtnUltimaCompra->text(), QStringLiteral("Ultima Compra"));
@@ -131,6 +134,7 @@ TEST_F(LastPurchases, AFailedQueryPutsTheButtonsBackAndSaysWhy)
     EXPECT_FALSE(purchases()->isVisible());
     EXPECT_EQ(enabledSideButtons().size(), 8);
     ASSERT_EQ(shownMessages.shown.size(), 1);
-    EXPECT_TRUE(shownMessages.shown.first().startsWith(QStringLiteral("error: ") + QString::fromUtf8(PurchasesFailedMessage)));
+    EXPECT_TRUE(
+        shownMessages.shown.first().startsWith(QStringLiteral("error: ") + QString::fromUtf8(PurchasesFailedMessage)));
 }
 } // namespace

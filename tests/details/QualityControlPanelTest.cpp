@@ -20,11 +20,15 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        for (const auto &[code, name, requirement] : QList<std::tuple<int, const char *, const char *>>{
-                 {1, "Umidade", "Máximo 5%"}, {2, "Aspecto", "Pó branco"}, {3, "pH", "5,0 a 7,0"},
-                 {4, "Identificação", "Positiva"}})
-            exec(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (%1, '%2', '%3')")
-                     .arg(code).arg(QString::fromUtf8(name), QString::fromUtf8(requirement)));
+        for (const auto &[code, name, requirement] :
+             QList<std::tuple<int, const char *, const char *>>{{1, "Umidade", "Máximo 5%"},
+                                                                {2, "Aspecto", "Pó branco"},
+                                                                {3, "pH", "5,0 a 7,0"},
+                                                                {4, "Identificação", "Positiva"}})
+            exec(QStringLiteral(
+                     "insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (%1, '%2', '%3')")
+                     .arg(code)
+                     .arg(QString::fromUtf8(name), QString::fromUtf8(requirement)));
         link("000001", 1);
         link("000001", 2);
         link("000002", 3);
@@ -32,7 +36,9 @@ protected:
     }
     void link(const char *component, int test)
     {
-        exec(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('%1', %2)").arg(QLatin1String(component)).arg(test));
+        exec(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('%1', %2)")
+                 .arg(QLatin1String(component))
+                 .arg(test));
     }
     QualityControlPanel *qc() { return window->PainelEspecificacoes; }
     QStringList listed()
@@ -63,7 +69,8 @@ TEST_F(QualityControl, TheExcipientsTestsByNameAndALinkFromElsewhereAppearsByIts
     EXPECT_TRUE(qc()->PainelAguarde->isHidden());
 
     // Another program links a test; nobody touches the register.
-    installation->connect()->executeDirect(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('000001', 4)"));
+    installation->connect()->executeDirect(
+        QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('000001', 4)"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 3; }, 10000));
     EXPECT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Identificação|Positiva", "Umidade|Máximo 5%"}));
 }
@@ -71,7 +78,7 @@ TEST_F(QualityControl, TheExcipientsTestsByNameAndALinkFromElsewhereAppearsByIts
 TEST_F(QualityControl, RemovalAsksNothingAndKeepsTheCatalogueEntry)
 {
     open();
-    qc()->DBGrid2->selectRow(1);   // Umidade
+    qc()->DBGrid2->selectRow(1); // Umidade
     qc()->Excluir1->trigger();
     EXPECT_TRUE(shownMessages.shown.isEmpty());
     EXPECT_EQ(listed(), QStringList{"Aspecto|Pó branco"});
@@ -96,7 +103,7 @@ TEST_F(QualityControl, RemovalWithNoRowRunsNoStatement)
 TEST_F(QualityControl, VoltarStopsTheReadingAndGivesTheButtonsBack)
 {
     open();
-    QTest::keyClick(qc()->DBGrid2, Qt::Key_Escape);   // Esc presses "Voltar"
+    QTest::keyClick(qc()->DBGrid2, Qt::Key_Escape); // Esc presses "Voltar"
     EXPECT_FALSE(qc()->isVisible());
     EXPECT_FALSE(qc()->Timer1->isActive());
     EXPECT_FALSE(dm->Ensaios.active());
@@ -116,13 +123,14 @@ TEST_F(QualityControl, AdicionarStartsTheEditorOfTheProgramFolderWithTheCode)
     const QString folder = installation->folder();
     const QString started = folder + QStringLiteral("started.txt");
     const struct {
-        const char *file;     // what lies in the folder, or nothing
+        const char *file; // what lies in the folder, or nothing
         bool executable;
-        const char *message;  // what the operator is told, if anything
+        const char *message; // what the operator is told, if anything
     } cases[] = {
         {"Ensidor", true, nullptr},
         {"Ensidor.exe", true, nullptr},
-        {nullptr, false, "information: Atenção: \"Ensidor.exe\" não encontrado, favor entrar em contato com a ZOR Sistemas"},
+        {nullptr, false,
+         "information: Atenção: \"Ensidor.exe\" não encontrado, favor entrar em contato com a ZOR Sistemas"},
         {"Ensidor", false, "error: Não foi possível iniciar"},
     };
     open();
@@ -144,15 +152,18 @@ TEST_F(QualityControl, AdicionarStartsTheEditorOfTheProgramFolderWithTheCode)
         EXPECT_EQ(qc()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button)) << c.file;
         if (c.message) {
             ASSERT_EQ(shownMessages.shown.size(), 1) << c.file;
-            EXPECT_TRUE(shownMessages.shown.first().startsWith(QString::fromUtf8(c.message))) << shownMessages.shown.first().toStdString();
+            EXPECT_TRUE(shownMessages.shown.first().startsWith(QString::fromUtf8(c.message)))
+                << shownMessages.shown.first().toStdString();
         } else {
             EXPECT_TRUE(shownMessages.shown.isEmpty()) << c.file;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started) && QFile(started).size() > 0; }, 10000)) << c.file;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started) && QFile(started).size() > 0; }, 10000))
+                << c.file;
             QFile args(started);
             ASSERT_TRUE(args.open(QIODevice::ReadOnly));
             EXPECT_EQ(args.readAll(), QByteArray("000001\n")) << c.file;
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return qc()->palette().color(QPalette::Window) == QColor(255, 251, 240); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return qc()->palette().color(QPalette::Window) == QColor(255, 251, 240); }, 10000));
     }
     QFile::remove(started);
 }

@@ -68,14 +68,27 @@ TEST_F(Substances, ThePanelsAndTheirOptionsLists)
         const char *title;
         QStringList titles;
         const char *typed;
-        QStringList offered;   // the options for a name that matches nothing
+        QStringList offered; // the options for a name that matches nothing
         const char *nearest;
     } cases[] = {
-        {panel()->BotItens, items(), {72, 136, 633, 361}, {144, 88, 414, 314}, "Itens Associados",
-         {"Substância", " % ", "Aplicar sobre"}, "lactx", {"Amido", "Lactose", "Manitol", "Talco"}, "Manitol"},
-        {panel()->BotIncompat, incompatibles(), {72, 136, 625, 361}, {158, 88, 406, 321},
-         "Substâncias Incompatíveis", {"Substância"}, "fr",
-         {"Amido", "Lactose", "Manitol", "Metformina", "Talco"}, "Lactose"},
+        {panel()->BotItens,
+         items(),
+         {72, 136, 633, 361},
+         {144, 88, 414, 314},
+         "Itens Associados",
+         {"Substância", " % ", "Aplicar sobre"},
+         "lactx",
+         {"Amido", "Lactose", "Manitol", "Talco"},
+         "Manitol"},
+        {panel()->BotIncompat,
+         incompatibles(),
+         {72, 136, 625, 361},
+         {158, 88, 406, 321},
+         "Substâncias Incompatíveis",
+         {"Substância"},
+         "fr",
+         {"Amido", "Lactose", "Manitol", "Metformina", "Talco"},
+         "Lactose"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -86,12 +99,12 @@ TEST_F(Substances, ThePanelsAndTheirOptionsLists)
         for (int i = 0; i < c.panel->grid()->model()->columnCount(); ++i)
             titles << c.panel->grid()->model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(titles, c.titles);
-        EXPECT_TRUE(bool(c.panel->grid()->cellStyle()));   // striped
+        EXPECT_TRUE(bool(c.panel->grid()->cellStyle())); // striped
         EXPECT_EQ(c.panel->closeButton()->text(), QStringLiteral("&OK"));
         EXPECT_EQ(enabledSideButtons(), QStringList());
-        EXPECT_EQ(rows(c.panel->grid()).size(), 1);   // one blank row to type in
-        EXPECT_EQ(state(c.panel), "list=1 options=0 enabled=1 ok=1 focus=" + c.panel->grid()->objectName().toStdString()
-                                      + " esc=none");
+        EXPECT_EQ(rows(c.panel->grid()).size(), 1); // one blank row to type in
+        EXPECT_EQ(state(c.panel),
+                  "list=1 options=0 enabled=1 ok=1 focus=" + c.panel->grid()->objectName().toStdString() + " esc=none");
 
         type(QLatin1String(c.typed));
         key(Qt::Key_Return);
@@ -135,9 +148,9 @@ TEST_F(Substances, ItemsTypedAreStoredUnderTheRegisteredNameUnitAndCode)
         const char *appliesTo;
         const char *stored;
     } cases[] = {
-        {"açúcar do leite", "2", "Tudo", "Lactose|kg|000010|2.00|Tudo"},               // a synonym
-        {"METFORMINA", "0#5", "Componente", "Metformina|mg|000047|0.50|Componente"},   // another group, exact
-        {"po d'arroz", "1", "Tudo", "Talco||000002|1.00|Tudo"},                       // a synonym with an apostrophe
+        {"açúcar do leite", "2", "Tudo", "Lactose|kg|000010|2.00|Tudo"},             // a synonym
+        {"METFORMINA", "0#5", "Componente", "Metformina|mg|000047|0.50|Componente"}, // another group, exact
+        {"po d'arroz", "1", "Tudo", "Talco||000002|1.00|Tudo"},                      // a synonym with an apostrophe
     };
     QStringList expected;
     for (const auto &c : cases) {
@@ -153,7 +166,7 @@ TEST_F(Substances, ItemsTypedAreStoredUnderTheRegisteredNameUnitAndCode)
         type(QLatin1String(c.appliesTo));
         key(Qt::Key_Return);
         EXPECT_EQ(items()->GradeItens->selectedColumn(), 0);
-        key(Qt::Key_Down);   // the row posted, a new one below
+        key(Qt::Key_Down); // the row posted, a new one below
         expected << QLatin1String(c.stored);
         expected.sort();
         EXPECT_EQ(itemsOf("000001"), expected);
@@ -171,7 +184,7 @@ TEST_F(Substances, TheOptionsOfferExcipientsAndTheChoiceIsStored)
     key(Qt::Key_Up);
     key(Qt::Key_Return);
     EXPECT_EQ(state(items()), "list=1 options=0 enabled=1 ok=1 focus=GradeItens esc=BotFechaItens");
-    EXPECT_EQ(items()->GradeItens->selectedColumn(), 1);   // the percentage next
+    EXPECT_EQ(items()->GradeItens->selectedColumn(), 1); // the percentage next
     EXPECT_EQ(itemsOf("000001"), QStringList{"Lactose|kg|000010||"});
     EXPECT_TRUE(dm->ItensAss.editing());
 
@@ -227,7 +240,7 @@ TEST_F(Substances, ClosingRemovesItemsWithoutSubstanceOrUnitOfEveryExcipient)
     start();
     click(panel()->BotItens);
     type(QStringLiteral("xarope"));
-    key(Qt::Key_Down);   // posted unresolved, without a unit
+    key(Qt::Key_Down); // posted unresolved, without a unit
     click(items()->BotFechaItens);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS")), 0);
     click(panel()->BotItens);
@@ -276,8 +289,8 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
         const char *typed;
         const char *stored;
     } cases[] = {
-        {"frasco ambar", "Frasco ambar|000055"},   // packaging, typed exactly
-        {"açúcar do leite", "Lactose|000010"},     // a synonym
+        {"frasco ambar", "Frasco ambar|000055"}, // packaging, typed exactly
+        {"açúcar do leite", "Lactose|000010"},   // a synonym
     };
     QStringList expected;
     for (const auto &c : cases) {

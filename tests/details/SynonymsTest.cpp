@@ -17,7 +17,8 @@ protected:
     }
     static QString refused(const QString &name)
     {
-        return QStringLiteral("information: \"") + name + QLatin1Char('"') + QString::fromUtf8(SynonymIsComponentMessage);
+        return QStringLiteral("information: \"") + name + QLatin1Char('"')
+             + QString::fromUtf8(SynonymIsComponentMessage);
     }
 };
 
@@ -56,26 +57,26 @@ TEST_F(Synonyms, OpeningAddsABlankRowOnlyToAnEmptyList)
 TEST_F(Synonyms, EnterStoresTheNameNormalisedOrRefusesAComponentsName)
 {
     addComponent("000010", QStringLiteral("Metformina"), "ATV");
-    addComponent("000011", QStringLiteral("TALCO PURO"), "ATV");   // stored by another program as typed
+    addComponent("000011", QStringLiteral("TALCO PURO"), "ATV"); // stored by another program as typed
     addSynonym(QStringLiteral("Maisena"), "000001");
     start();
     open();
     const struct {
         const char *typed;
-        const char *message;     // refused with it; nullptr: stored
-        QStringList afterwards;  // the synonyms of Amido stored then
+        const char *message;    // refused with it; nullptr: stored
+        QStringList afterwards; // the synonyms of Amido stored then
     } cases[] = {
         {"AÇÚCAR DO LEITE", nullptr, {"Acucar do leite|EXC", "Maisena|EXC"}},
-        {"METFORMINA", "Metformina", {"Acucar do leite|EXC", "Maisena|EXC"}},     // another group's component
-        {"talco", "Talco", {"Acucar do leite|EXC", "Maisena|EXC"}},               // an excipient
-        {"talco puro", nullptr, {"Acucar do leite|EXC", "Maisena|EXC", "Talco puro|EXC"}},  // differs in case only
-        {"", nullptr, {"Acucar do leite|EXC", "Maisena|EXC", "Talco puro|EXC"}},  // nothing typed: no word
+        {"METFORMINA", "Metformina", {"Acucar do leite|EXC", "Maisena|EXC"}},              // another group's component
+        {"talco", "Talco", {"Acucar do leite|EXC", "Maisena|EXC"}},                        // an excipient
+        {"talco puro", nullptr, {"Acucar do leite|EXC", "Maisena|EXC", "Talco puro|EXC"}}, // differs in case only
+        {"", nullptr, {"Acucar do leite|EXC", "Maisena|EXC", "Talco puro|EXC"}},           // nothing typed: no word
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         shownMessages.shown.clear();
         dm->Sinonimos.last();
-        key(Qt::Key_Down);   // a new row
+        key(Qt::Key_Down); // a new row
         type(QString::fromUtf8(c.typed));
         key(Qt::Key_Return);
         if (c.message) {
@@ -93,7 +94,7 @@ TEST_F(Synonyms, EnterStoresTheNameNormalisedOrRefusesAComponentsName)
     // A stored synonym overtyped with a component's name keeps what was stored.
     shownMessages.shown.clear();
     ASSERT_TRUE(dm->Sinonimos.locate(QStringLiteral("APELIDO"), QStringLiteral("Maisena")));
-    type(QStringLiteral("talco"));   // typing replaces the cell's text
+    type(QStringLiteral("talco")); // typing replaces the cell's text
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown, QStringList{refused(QStringLiteral("Talco"))});
     EXPECT_EQ(storedFor("000001"), (QStringList{"Acucar do leite|EXC", "Maisena|EXC", "Talco puro|EXC"}));
@@ -149,8 +150,8 @@ TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
     type(QStringLiteral("po de arroz"));
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown,
-              QStringList{QStringLiteral("information: ") + synonymNotStoredMessage(QStringLiteral("Po de arroz"),
-                                                                                     QStringLiteral("Amido"))});
+              QStringList{QStringLiteral("information: ")
+                          + synonymNotStoredMessage(QStringLiteral("Po de arroz"), QStringLiteral("Amido"))});
     EXPECT_EQ(dm->Sinonimos.pendingCount(), 0);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maisena")});
     EXPECT_EQ(stored(QStringLiteral("select APELIDO, CODIGO from SINONIMO order by APELIDO")),

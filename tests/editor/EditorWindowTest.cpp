@@ -20,8 +20,10 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        exec(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (1, 'Umidade', 'Máximo 5%')"));
-        exec(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (7, 'Aspecto', 'Pó branco')"));
+        exec(QStringLiteral(
+            "insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (1, 'Umidade', 'Máximo 5%')"));
+        exec(QStringLiteral(
+            "insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (7, 'Aspecto', 'Pó branco')"));
         db = installation->connect();
     }
     void TearDown() override
@@ -46,7 +48,7 @@ protected:
     }
     QStringList registerList() { return rows(window->PainelEspecificacoes->DBGrid2); }
 
-    std::unique_ptr<Connection> db;   // the editor's own attachment, as its own process has
+    std::unique_ptr<Connection> db; // the editor's own attachment, as its own process has
     std::unique_ptr<EditorWindow> editor;
 };
 
@@ -70,7 +72,8 @@ TEST_F(Editor, ATestLinkedInTheEditorAppearsInTheRegister)
 
     // Linking it again adds nothing.
     QTest::mouseClick(editor->BotLigar, Qt::LeftButton);
-    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(AlreadyLinkedMessage)});
+    EXPECT_EQ(shownMessages.shown,
+              QStringList{QStringLiteral("information: ") + QString::fromUtf8(AlreadyLinkedMessage)});
     EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS")), 1);
 
     QTest::mouseClick(editor->BotDesligar, Qt::LeftButton);
@@ -82,17 +85,20 @@ TEST_F(Editor, ATestLinkedInTheEditorAppearsInTheRegister)
 TEST_F(Editor, ANewCatalogueEntryTakesTheNextNumberAndCanBeLinkedAtOnce)
 {
     start(QStringLiteral("000002"));
-    QTest::mouseClick(editor->BotIncluir, Qt::LeftButton);   // no name yet
-    EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + QString::fromUtf8(MissingTestNameMessage)});
+    QTest::mouseClick(editor->BotIncluir, Qt::LeftButton); // no name yet
+    EXPECT_EQ(shownMessages.shown,
+              QStringList{QStringLiteral("information: ") + QString::fromUtf8(MissingTestNameMessage)});
     EXPECT_EQ(count(QStringLiteral("select count(*) from ESPECIFICACOES")), 2);
 
     editor->EditEnsaio->setText(QStringLiteral("Perda por dessecação"));
     editor->EditEspecificacao->setText(QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     QTest::keyClick(editor->EditEspecificacao, Qt::Key_Return);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8")).toString(),
+    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8"))
+                  .toString(),
               QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     EXPECT_TRUE(editor->EditEnsaio->text().isEmpty());
-    EXPECT_EQ(editor->Catalogo.fieldByName(QStringLiteral("ENSAIO")).asString(), QStringLiteral("Perda por dessecação"));
+    EXPECT_EQ(editor->Catalogo.fieldByName(QStringLiteral("ENSAIO")).asString(),
+              QStringLiteral("Perda por dessecação"));
     QTest::mouseClick(editor->BotLigar, Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000002' and CODIGOESPEC = 8")), 1);
 }

@@ -16,7 +16,10 @@
 #include <QTimer>
 
 namespace {
-QString subject(const char *text) { return QString::fromUtf8(text); }
+QString subject(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class Help : public WindowFixture {
 protected:
@@ -34,7 +37,10 @@ protected:
     // As the operator's mouse does it: through the window, to whatever lies there.
     void rightClick(QWidget *w) { QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at(w)); }
     void leftClick(QWidget *w) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(w)); }
-    void pointAt(QWidget *w, QPoint inside = QPoint(-1, -1)) { QTest::mouseMove(window->windowHandle(), at(w, inside)); }
+    void pointAt(QWidget *w, QPoint inside = QPoint(-1, -1))
+    {
+        QTest::mouseMove(window->windowHandle(), at(w, inside));
+    }
     QMenu *popup() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
     void closePopup()
     {
@@ -64,7 +70,7 @@ TEST_F(Help, EveryFieldAndButtonAnswersAjudaWithItsSubject)
     MainPanel *m = panel();
     const QList<QPair<QWidget *, const char *>> controls = {
         {m->DBEdit2, HelpSubjects::UnitCost},
-        {m->DBEdit1, "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃ"},   // held cut to 43 characters
+        {m->DBEdit1, "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃ"}, // held cut to 43 characters
         {m->DBEdit50, HelpSubjects::Code},
         {m->DBEdit5, HelpSubjects::Multiplier},
         {m->DBEdit6, HelpSubjects::UnitDivisor},
@@ -103,7 +109,8 @@ TEST_F(Help, EveryFieldAndButtonAnswersAjudaWithItsSubject)
 TEST_F(Help, AjudaOnTheCostFieldWhileEditingAndWithoutTheFinancialRight)
 {
     for (const char *user : {"ana", "bruno"}) {
-        login(QLatin1String(user), QLatin1String(user) == QLatin1String("ana") ? QStringLiteral("1234") : QStringLiteral("5678"));
+        login(QLatin1String(user),
+              QLatin1String(user) == QLatin1String("ana") ? QStringLiteral("1234") : QStringLiteral("5678"));
         navigator(RecordNavigator::Edit)->click();
         ASSERT_TRUE(panel()->DBEdit2->isEnabled()) << user;
         rightClick(panel()->DBEdit2);
@@ -127,7 +134,7 @@ TEST_F(Help, AnEmptyPartOfThePanelThenAControlWithoutSubject)
     rightClick(panel()->DBEdit2);
     closePopup();
     EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::UnitCost));
-    pointAt(panel(), QPoint(600, 300));   // nothing lies there
+    pointAt(panel(), QPoint(600, 300)); // nothing lies there
     EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::Register));
     // A caption, a button and a panel laid over the main panel have no subject and no menu of their own.
     rightClick(panel()->findChild<QLabel *>(QStringLiteral("Label357")));
@@ -176,7 +183,7 @@ TEST_F(Help, AjudaBeforeAnySubjectOpensTheManualAtTheEmptySubject)
     write(QStringLiteral("Sem assunto"), &shown);
     EXPECT_EQ(opened, QStringList{QString()});
     EXPECT_TRUE(shown.isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed window is released
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed window is released
     EXPECT_TRUE(window->findChildren<TForm2 *>().isEmpty());
 
     write(QString(), &shown);
@@ -191,7 +198,7 @@ TEST_F(Help, F1InTheUnitListAndThePointerOverTheSearchLists)
     dm->Componentes.refresh();
     login(QStringLiteral("ana"), QStringLiteral("1234"));
     navigator(RecordNavigator::Edit)->click();
-    leftClick(panel()->DBCBUnid);   // a click sets its subject
+    leftClick(panel()->DBCBUnid); // a click sets its subject
     EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::StockUnit));
     closePopup();
     panel()->DBCBUnid->setFocus();
@@ -231,7 +238,7 @@ TEST_F(Help, AGridHookedInAsTheAssociatedItemsGridIs)
     pointAt(panel(), QPoint(600, 450));
     grid->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::AssociatedItemsGrid));
-    QTest::keyClick(grid, Qt::Key_F2);   // only F1 opens the manual
+    QTest::keyClick(grid, Qt::Key_F2); // only F1 opens the manual
     QTest::keyClick(grid, Qt::Key_F1);
     EXPECT_EQ(opened, QStringList{subject(HelpSubjects::AssociatedItemsGrid)});
 }

@@ -17,26 +17,38 @@ TEST(ManualPlacement, ReadsTheFourMeasuresWhateverTheirOrder)
         ManualPlacement expected;
         int badLines;
     } cases[] = {
-        {"as written", Heading + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
-                                 "ALTURA................: 272\r\nLARGURA...............: 513\r\n",
-         {200, 300, 272, 513}, 0},
-        {"zero padded", Heading + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 007\r\n"
-                                  "ALTURA................: 1024\r\nLARGURA...............: 0640\r\n",
-         {50, 7, 1024, 640}, 0},
+        {"as written",
+         Heading
+             + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
+               "ALTURA................: 272\r\nLARGURA...............: 513\r\n",
+         {200, 300, 272, 513},
+         0},
+        {"zero padded",
+         Heading
+             + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 007\r\n"
+               "ALTURA................: 1024\r\nLARGURA...............: 0640\r\n",
+         {50, 7, 1024, 640},
+         0},
         {"reordered, plain line ends, a later line wins",
          "LARGURA...............: 600\nALTURA................: 400\nMARGEM ESQUERDA.......: 010\n"
          "MARGEM SUPERIOR.......: 020\nMARGEM SUPERIOR.......: 030\n",
-         {30, 10, 400, 600}, 0},
-        {"a missing line keeps its default", Heading + "MARGEM SUPERIOR.......: 100\r\nLARGURA...............: 700\r\n",
-         {100, 300, 272, 700}, 0},
+         {30, 10, 400, 600},
+         0},
+        {"a missing line keeps its default",
+         Heading + "MARGEM SUPERIOR.......: 100\r\nLARGURA...............: 700\r\n",
+         {100, 300, 272, 700},
+         0},
         {"other lines and keys not at the start are ignored",
          "qualquer coisa\r\n MARGEM SUPERIOR.......: 999\r\nMARGEM SUPERIOR: 5\r\nALTURA................: 300\r\n",
-         {200, 300, 300, 513}, 0},
+         {200, 300, 300, 513},
+         0},
         {"negative", "MARGEM ESQUERDA.......: -008\r\n", {200, -8, 272, 513}, 0},
         {"malformed values keep their defaults",
-         Heading + "MARGEM SUPERIOR.......: abc\r\nMARGEM ESQUERDA.......: 12x\r\nALTURA................:\r\n"
-                   "LARGURA...............: 480\r\n",
-         {200, 300, 272, 480}, 3},
+         Heading
+             + "MARGEM SUPERIOR.......: abc\r\nMARGEM ESQUERDA.......: 12x\r\nALTURA................:\r\n"
+               "LARGURA...............: 480\r\n",
+         {200, 300, 272, 480},
+         3},
         {"empty file", "", {}, 0},
     };
     for (const auto &c : cases) {
@@ -49,8 +61,9 @@ TEST(ManualPlacement, ReadsTheFourMeasuresWhateverTheirOrder)
 TEST(ManualPlacement, WritesSixLinesWithAtLeastThreeDigits)
 {
     EXPECT_EQ(placementText({50, 1024, 7, -8}),
-              Heading + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 1024\r\n"
-                        "ALTURA................: 007\r\nLARGURA...............: -008\r\n");
+              Heading
+                  + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 1024\r\n"
+                    "ALTURA................: 007\r\nLARGURA...............: -008\r\n");
     // What is written reads back the same.
     const ManualPlacement p{12, 345, 678, 1920};
     EXPECT_EQ(parsePlacement(placementText(p)).placement, p);
@@ -64,8 +77,9 @@ TEST(ManualPlacement, AMissingFileIsCreatedWithTheDefaults)
     EXPECT_EQ(reading.placement, ManualPlacement({200, 300, 272, 513}));
     QFile file(folder + QLatin1String(PlacementFileName));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), Heading + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
-                                        "ALTURA................: 272\r\nLARGURA...............: 513\r\n");
+    EXPECT_EQ(file.readAll(), Heading
+                                  + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
+                                    "ALTURA................: 272\r\nLARGURA...............: 513\r\n");
     file.close();
 
     writePlacementFile(folder, {1, 2, 3, 4});

@@ -58,8 +58,8 @@ protected:
         auto db = openManualDatabase(installation->folder());
         QStringList pages;
         QSqlQuery query(db->database());
-        query.exec(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ") + sqlQuoted(subject)
-                   + QStringLiteral(" order by PAGINA"));
+        query.exec(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ")
+                   + sqlQuoted(subject) + QStringLiteral(" order by PAGINA"));
         while (query.next())
             pages << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
         return pages;
@@ -86,8 +86,9 @@ TEST_F(Manual, TheFirstUseCreatesThePlacementFileAndAnEmptyFirstPageIsStoredAtCl
 {
     open(QStringLiteral("CÓDIGO"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Manual do TELVORIM"));
-    EXPECT_EQ(placement(), Heading + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
-                                     "ALTURA................: 272\r\nLARGURA...............: 513\r\n");
+    EXPECT_EQ(placement(), Heading
+                               + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
+                                 "ALTURA................: 272\r\nLARGURA...............: 513\r\n");
     EXPECT_EQ(form->frameGeometry(), QRect(300, 200, 513, 272));
     EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("CÓDIGO"));
     EXPECT_EQ(dm->Tutorial.state(), DataSetState::Insert);
@@ -123,20 +124,30 @@ TEST_F(Manual, ThePlacementFileAsPeopleLeaveIt)
     const struct {
         const char *name;
         QByteArray content;
-        QRect outer;   // left, top, width, height
+        QRect outer; // left, top, width, height
         bool complaint;
     } cases[] = {
-        {"zero padded", Heading + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 060\r\n"
-                                  "ALTURA................: 0300\r\nLARGURA...............: 600\r\n",
-         {60, 50, 600, 300}, false},
-        {"reordered", "LARGURA...............: 640\r\nMARGEM ESQUERDA.......: 070\r\nALTURA................: 320\r\n"
-                      "MARGEM SUPERIOR.......: 080\r\n",
-         {70, 80, 640, 320}, false},
-        {"a key missing", Heading + "MARGEM SUPERIOR.......: 090\r\nALTURA................: 330\r\nLARGURA...............: 650\r\n",
-         {300, 90, 650, 330}, false},
-        {"malformed values", Heading + "MARGEM SUPERIOR.......: 1OO\r\nMARGEM ESQUERDA.......: 010\r\n"
-                                       "ALTURA................: alto\r\nLARGURA...............: 660\r\n",
-         {10, 200, 660, 272}, true},
+        {"zero padded",
+         Heading
+             + "MARGEM SUPERIOR.......: 050\r\nMARGEM ESQUERDA.......: 060\r\n"
+               "ALTURA................: 0300\r\nLARGURA...............: 600\r\n",
+         {60, 50, 600, 300},
+         false},
+        {"reordered",
+         "LARGURA...............: 640\r\nMARGEM ESQUERDA.......: 070\r\nALTURA................: 320\r\n"
+         "MARGEM SUPERIOR.......: 080\r\n",
+         {70, 80, 640, 320},
+         false},
+        {"a key missing",
+         Heading + "MARGEM SUPERIOR.......: 090\r\nALTURA................: 330\r\nLARGURA...............: 650\r\n",
+         {300, 90, 650, 330},
+         false},
+        {"malformed values",
+         Heading
+             + "MARGEM SUPERIOR.......: 1OO\r\nMARGEM ESQUERDA.......: 010\r\n"
+               "ALTURA................: alto\r\nLARGURA...............: 660\r\n",
+         {10, 200, 660, 272},
+         true},
     };
     for (const auto &c : cases) {
         shownMessages.shown.clear();
@@ -164,7 +175,7 @@ TEST_F(Manual, PagesOneAtATimeAndAChangedPageIsStoredOnMoving)
     EXPECT_EQ(text(), QStringLiteral("página 1"));
     EXPECT_EQ(dm->Tutorial.state(), DataSetState::Edit);
     EXPECT_TRUE(pageButtons());
-    form->BitBtn2->click();   // the first page stays
+    form->BitBtn2->click(); // the first page stays
     EXPECT_EQ(page(), 1);
     form->BitBtn1->click();
     EXPECT_EQ(text(), QStringLiteral("página 2"));
@@ -172,7 +183,7 @@ TEST_F(Manual, PagesOneAtATimeAndAChangedPageIsStoredOnMoving)
     form->DBRichEdit1->moveCursor(QTextCursor::End);
     QTest::keyClicks(form->DBRichEdit1, QStringLiteral(" revista"));
     form->BitBtn1->click();
-    form->BitBtn1->click();   // the last page stays
+    form->BitBtn1->click(); // the last page stays
     EXPECT_EQ(page(), 3);
     form->BitBtn2->click();
     EXPECT_EQ(text(), QStringLiteral("página 2 revista"));
@@ -195,7 +206,7 @@ TEST_F(Manual, PastAThousandCharactersTheWarningBeepsAndOnlyAThousandAreStored)
     EXPECT_EQ(beeps, 2);
     // The page's own menu keeps the excess in sight, to be cut and pasted on a new page.
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
-                      form->DBRichEdit1->viewport()->mapTo(form.get(), QPoint(400, 60)));   // beside the warning
+                      form->DBRichEdit1->viewport()->mapTo(form.get(), QPoint(400, 60))); // beside the warning
     ASSERT_EQ(QApplication::activePopupWidget(), form->PopupMenu1);
     form->PopupMenu1->close();
     EXPECT_EQ(text().size(), 1002);
@@ -206,7 +217,8 @@ TEST_F(Manual, PastAThousandCharactersTheWarningBeepsAndOnlyAThousandAreStored)
     EXPECT_EQ(beeps, 3);
     QTest::keyClicks(form->DBRichEdit1, QStringLiteral("xyz"));
     close();
-    EXPECT_EQ(stored(QStringLiteral("DENSIDADE")), QStringList{QStringLiteral("1:") + QString(998, QLatin1Char('a')) + QStringLiteral("\nb")});
+    EXPECT_EQ(stored(QStringLiteral("DENSIDADE")),
+              QStringList{QStringLiteral("1:") + QString(998, QLatin1Char('a')) + QStringLiteral("\nb")});
 }
 
 TEST_F(Manual, ANewPageAfterADeletionTakesTheHighestNumberPlusOne)
@@ -215,7 +227,7 @@ TEST_F(Manual, ANewPageAfterADeletionTakesTheHighestNumberPlusOne)
         addPage(QStringLiteral("PESQUISAR"), p, QStringLiteral("p%1").arg(p));
     open(QStringLiteral("PESQUISAR"));
     form->BitBtn1->click();
-    form->Excluirpginacorrente1->trigger();   // page 2, without a question
+    form->Excluirpginacorrente1->trigger(); // page 2, without a question
     EXPECT_TRUE(shownMessages.shown.isEmpty());
     EXPECT_EQ(stored(QStringLiteral("PESQUISAR")), (QStringList{"1:p1", "3:p3"}));
     form->Incluirnovapgina1->trigger();
@@ -249,7 +261,7 @@ TEST_F(Manual, DeletingTheOnlyPageLeavesNothingToWriteIn)
     EXPECT_FALSE(pageButtons());
     form->Excluirpginacorrente1->trigger();
     EXPECT_TRUE(form->DBRichEdit1->QPlainTextEdit::isReadOnly());
-    form->Excluirpginacorrente1->trigger();   // nothing left to delete
+    form->Excluirpginacorrente1->trigger(); // nothing left to delete
     close();
     EXPECT_TRUE(shownMessages.shown.isEmpty());
     EXPECT_TRUE(stored(QStringLiteral("TABELA")).isEmpty());

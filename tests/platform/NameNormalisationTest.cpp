@@ -6,13 +6,16 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 TEST(StripAccents, FoldsOnlyThePortugueseAccents)
 {
     const std::vector<std::pair<QString, QChar>> folded = {
-        {u"ÀÁÂÃàáâã"_s, u'a'}, {u"Çç"_s, u'c'}, {u"ÉÊéê"_s, u'e'}, {u"Íí"_s, u'i'},
-        {u"Ññ"_s, u'n'}, {u"ÓÔÕóôõ"_s, u'o'}, {u"ÚÛÜúûü"_s, u'u'},
+        {u"ÀÁÂÃàáâã"_s, u'a'}, {u"Çç"_s, u'c'},     {u"ÉÊéê"_s, u'e'},   {u"Íí"_s, u'i'},
+        {u"Ññ"_s, u'n'},       {u"ÓÔÕóôõ"_s, u'o'}, {u"ÚÛÜúûü"_s, u'u'},
     };
     for (char16_t code = 0; code < 256; ++code) {
         const QChar c(code);

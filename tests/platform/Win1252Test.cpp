@@ -6,7 +6,10 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -23,13 +26,12 @@ QByteArray allBytes()
 TEST(Win1252, DecodesTheWindowsRowAndLatin1Elsewhere)
 {
     const std::vector<std::pair<int, char16_t>> cases = {
-        {0x00, 0x0000}, {0x41, u'A'}, {0x7F, 0x007F}, {0xA0, 0x00A0}, {0xE7, u'ç'}, {0xFF, u'ÿ'},
-        {0x80, u'€'}, {0x81, 0x0081}, {0x82, u'‚'}, {0x83, u'ƒ'}, {0x84, u'„'}, {0x85, u'…'},
-        {0x86, u'†'}, {0x87, u'‡'}, {0x88, u'ˆ'}, {0x89, u'‰'}, {0x8A, u'Š'}, {0x8B, u'‹'},
-        {0x8C, u'Œ'}, {0x8D, 0x008D}, {0x8E, u'Ž'}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, u'‘'},
-        {0x92, u'’'}, {0x93, u'“'}, {0x94, u'”'}, {0x95, u'•'}, {0x96, u'–'}, {0x97, u'—'},
-        {0x98, u'˜'}, {0x99, u'™'}, {0x9A, u'š'}, {0x9B, u'›'}, {0x9C, u'œ'}, {0x9D, 0x009D},
-        {0x9E, u'ž'}, {0x9F, u'Ÿ'},
+        {0x00, 0x0000}, {0x41, u'A'},   {0x7F, 0x007F}, {0xA0, 0x00A0}, {0xE7, u'ç'}, {0xFF, u'ÿ'},   {0x80, u'€'},
+        {0x81, 0x0081}, {0x82, u'‚'},   {0x83, u'ƒ'},   {0x84, u'„'},   {0x85, u'…'}, {0x86, u'†'},   {0x87, u'‡'},
+        {0x88, u'ˆ'},   {0x89, u'‰'},   {0x8A, u'Š'},   {0x8B, u'‹'},   {0x8C, u'Œ'}, {0x8D, 0x008D}, {0x8E, u'Ž'},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, u'‘'},   {0x92, u'’'},   {0x93, u'“'}, {0x94, u'”'},   {0x95, u'•'},
+        {0x96, u'–'},   {0x97, u'—'},   {0x98, u'˜'},   {0x99, u'™'},   {0x9A, u'š'}, {0x9B, u'›'},   {0x9C, u'œ'},
+        {0x9D, 0x009D}, {0x9E, u'ž'},   {0x9F, u'Ÿ'},
     };
     for (const auto &[byte, expected] : cases) {
         const QString text = decodeWin1252(QByteArray(1, char(byte)));
@@ -66,7 +68,12 @@ TEST(Win1252, CharactersWithoutACode)
 
 TEST(Win1252, EncodingRefusesTheFirstCharacterOutside)
 {
-    struct Case { QString text; QChar offender; QString shown; QString codePoint; };
+    struct Case {
+        QString text;
+        QChar offender;
+        QString shown;
+        QString codePoint;
+    };
     const std::vector<Case> cases = {
         {u"Ω"_s, u'Ω', u"Ω"_s, u"03A9"_s},
         {u"ação € Ωψ"_s, u'Ω', u"Ω"_s, u"03A9"_s},
@@ -75,7 +82,8 @@ TEST(Win1252, EncodingRefusesTheFirstCharacterOutside)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(firstNonWin1252(c.text), c.offender);
-        const QString expected = u"O caractere \""_s + c.shown + u"\" (U+"_s + c.codePoint
+        const QString expected =
+            u"O caractere \""_s + c.shown + u"\" (U+"_s + c.codePoint
             + u") não pode ser gravado: o sistema aceita somente caracteres da página de código Windows-1252."_s;
         try {
             encodeWin1252(c.text);

@@ -88,9 +88,10 @@ TEST_F(Panels, VoltarChangesNothingAndTypedListCellsAreNeverWritten)
     openDcb();
     dcb()->EditDescr->setText(QStringLiteral("Talco"));
     const QModelIndex group = dcb()->DBGrid1->model()->index(3, 2);
-    EXPECT_FALSE(dcb()->DBGrid1->model()->setData(dcb()->DBGrid1->model()->index(3, 0), QStringLiteral("X"), Qt::EditRole));
+    EXPECT_FALSE(
+        dcb()->DBGrid1->model()->setData(dcb()->DBGrid1->model()->index(3, 0), QStringLiteral("X"), Qt::EditRole));
     EXPECT_TRUE(dcb()->DBGrid1->model()->setData(group, QStringLiteral("OUTRO"), Qt::EditRole));
-    QTest::keyClick(dcb()->EditDescr, Qt::Key_Escape);   // Esc presses "&Voltar"
+    QTest::keyClick(dcb()->EditDescr, Qt::Key_Escape); // Esc presses "&Voltar"
     EXPECT_FALSE(dcb()->isVisible());
     EXPECT_EQ(count(QStringLiteral("select count(*) from DCB where GRUPO = 'OUTRO'")), 0);
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB from COMPONEN where CODIGO = '000001'")).toString(),
@@ -108,11 +109,12 @@ TEST_F(Panels, TheTechnicalSheetIsEditedAndSaved)
     EXPECT_EQ(focused(), QStringLiteral("DBFichaTec"));
     EXPECT_TRUE(enabledSideButtons().isEmpty());
     typeText(sheet()->DBFichaTec, QStringLiteral("Pó branco, inodoro. 12 €"));
-    QTest::keyClick(sheet()->DBFichaTec, Qt::Key_Escape);   // Esc presses "Salvar"
+    QTest::keyClick(sheet()->DBFichaTec, Qt::Key_Escape); // Esc presses "Salvar"
     EXPECT_FALSE(sheet()->isVisible());
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
     EXPECT_EQ(enabledSideButtons().size(), 8);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'")).toString(),
-              QStringLiteral("Pó branco, inodoro. 12 €"));
+    EXPECT_EQ(
+        scalar(dm->sqlcon1, QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'")).toString(),
+        QStringLiteral("Pó branco, inodoro. 12 €"));
 }
 } // namespace

@@ -43,9 +43,9 @@ TEST_F(Fields, EnterMovesThroughTheFieldsInTabOrderAndBackToTheCost)
         enter();
         visited << focused();
     }
-    EXPECT_EQ(visited, (QStringList{"DBEdit2", "DBEdit5", "DBCBUnid", "DBCBUnidVenda", "DBEdit6", "DBEdit25",
-                                    "DBEdit90", "DBEdit9", "DBDensidade", "DBEdit16", "DBComboBox2", "DBComboBox1",
-                                    "DBEdit2"}));
+    EXPECT_EQ(visited,
+              (QStringList{"DBEdit2", "DBEdit5", "DBCBUnid", "DBCBUnidVenda", "DBEdit6", "DBEdit25", "DBEdit90",
+                           "DBEdit9", "DBDensidade", "DBEdit16", "DBComboBox2", "DBComboBox1", "DBEdit2"}));
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     panel()->DBNavigator1->click(RecordNavigator::Post);
     EXPECT_EQ(stored("COMPONENTE"), QStringLiteral("Lactose"));
@@ -72,9 +72,9 @@ TEST_F(Fields, ThePriceIsCostTimesMultiplierOverTheUnitDivisor)
     type(QStringLiteral("10"));
     enter();
     type(num("2.5"));
-    enter();   // DBCBUnid
-    enter();   // DBCBUnidVenda
-    enter();   // DBEdit6
+    enter(); // DBCBUnid
+    enter(); // DBCBUnidVenda
+    enter(); // DBEdit6
     panel()->DBEdit6->selectAll();
     type(QStringLiteral("1000"));
     enter();
@@ -101,13 +101,13 @@ TEST_F(Fields, TheCostMayNotBeBelowOneTenThousandth)
     const struct {
         QString typed;
         bool accepted;
-        QString price;   // with multiplier 2 and divisor 1
+        QString price; // with multiplier 2 and divisor 1
     } cases[] = {
         {QStringLiteral("0"), false, {}},
-        {num("0.00004"), false, {}},          // shown as 0.0000
+        {num("0.00004"), false, {}}, // shown as 0.0000
         {QStringLiteral("-5"), false, {}},
         {num("0.0001"), true, num("0.0002")},
-        {num("0.00005"), true, num("0.0001")},   // shown as 0.0001
+        {num("0.00005"), true, num("0.0001")}, // shown as 0.0001
         {num("1234.5"), true, QStringLiteral("2469")},
         {QString(), true, QStringLiteral("0")},
     };
@@ -136,7 +136,8 @@ TEST_F(Fields, TheCostMayNotBeBelowOneTenThousandth)
 
 TEST_F(Fields, WithoutTheFinancialRightTheDivisorStillRecomputesThePrice)
 {
-    exec(QStringLiteral("update COMPONEN set CUSTOUNITR = 3, MULTIPLICADOR = 2, DIVISORUNID = 1 where CODIGO = '000001'"));
+    exec(QStringLiteral(
+        "update COMPONEN set CUSTOUNITR = 3, MULTIPLICADOR = 2, DIVISORUNID = 1 where CODIGO = '000001'"));
     dm->Componentes.refresh();
     login(QStringLiteral("bruno"), QStringLiteral("5678"));
     panel()->DBNavigator1->click(RecordNavigator::Edit);

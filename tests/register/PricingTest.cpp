@@ -49,7 +49,7 @@ TEST(MinimumCost, IsReadFromTheShownTextWithItsThousandsSeparators)
     EXPECT_EQ(costBelowMinimum(QStringLiteral("-1.234,0000"), brazil), true);
     EXPECT_EQ(costBelowMinimum(QStringLiteral("1.234,5000"), brazil), false);
     EXPECT_EQ(costBelowMinimum(QStringLiteral("1,234.5000"), english), false);
-    EXPECT_EQ(costBelowMinimum(QString(), brazil), false);   // empty counts as 0.0001
+    EXPECT_EQ(costBelowMinimum(QString(), brazil), false); // empty counts as 0.0001
     EXPECT_EQ(costBelowMinimum(QStringLiteral("1,2,3"), brazil), std::nullopt);
 }
 
@@ -58,9 +58,9 @@ TEST(SaleUnit, FollowsTheStockUnit)
     const struct {
         const char *stock, *saleBefore, *saleAfter;
     } cases[] = {
-        {"ml", "mg", "ml"}, {"ml", "", "ml"},  {"L", "mg", "ml"}, {"l", "", "ml"},   {"ml", "g", "g"},
-        {"L", "g", "g"},    {"ml", "ml", "ml"}, {"g", "ml", "mg"}, {"kg", "ml", "mg"}, {"g", "L", "mg"},
-        {"kg", "l", "mg"},  {"g", "", "mg"},   {"g", "kg", "kg"}, {"kg", "g", "g"},   {"mg", "ml", "ml"},
+        {"ml", "mg", "ml"}, {"ml", "", "ml"},   {"L", "mg", "ml"},  {"l", "", "ml"},    {"ml", "g", "g"},
+        {"L", "g", "g"},    {"ml", "ml", "ml"}, {"g", "ml", "mg"},  {"kg", "ml", "mg"}, {"g", "L", "mg"},
+        {"kg", "l", "mg"},  {"g", "", "mg"},    {"g", "kg", "kg"},  {"kg", "g", "g"},   {"mg", "ml", "ml"},
         {"mg", "", ""},     {"ML", "mg", "mg"}, {"KG", "ml", "ml"},
     };
     for (const auto &c : cases)

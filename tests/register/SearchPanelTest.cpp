@@ -54,7 +54,10 @@ protected:
         QTest::keyClick(box()->NomeComponente, Qt::Key_Return);
     }
     QString current() { return dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(); }
-    void makeCurrent(const char *code) { ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(code))); }
+    void makeCurrent(const char *code)
+    {
+        ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(code)));
+    }
     QStringList gridRows(BoundGrid *grid)
     {
         QStringList rows;
@@ -87,7 +90,7 @@ protected:
     static QString notFound(const QString &text)
     {
         return QStringLiteral("information: ") + QString::fromUtf8(NameNotFoundMessage) + QStringLiteral(" \"") + text
-               + QStringLiteral("\".");
+             + QStringLiteral("\".");
     }
 };
 
@@ -120,10 +123,22 @@ TEST_F(Search, TheBoxAndTheListsAtTheirRectanglesWithTheirControls)
         QStringList titles;
         QPushButton *enter, *esc;
     } lists[] = {
-        {"cel", names(), {13, 72, 548, 464}, "Opções mais próximas", {521, 377},
-         {"CODIGO", "COMPONENTE", "GRUPO", "UNID"}, names()->AceitaComp, names()->AbandonaPesqComp},
-        {"po de", synonyms(), {107, 80, 366, 321}, "Sinônimos mais próximos", {356, 233},
-         {"Sinônimo"}, synonyms()->BitBtn10, synonyms()->BitBtn11},
+        {"cel",
+         names(),
+         {13, 72, 548, 464},
+         "Opções mais próximas",
+         {521, 377},
+         {"CODIGO", "COMPONENTE", "GRUPO", "UNID"},
+         names()->AceitaComp,
+         names()->AbandonaPesqComp},
+        {"po de",
+         synonyms(),
+         {107, 80, 366, 321},
+         "Sinônimos mais próximos",
+         {356, 233},
+         {"Sinônimo"},
+         synonyms()->BitBtn10,
+         synonyms()->BitBtn11},
     };
     for (const auto &l : lists) {
         SCOPED_TRACE(l.typed);
@@ -161,12 +176,12 @@ TEST_F(Search, TheBoxAndTheListsAtTheirRectanglesWithTheirControls)
 TEST_F(Search, TheTypedTextIsNormalisedFirst)
 {
     addExcipient("000011", QStringLiteral("Acetato de celulose"));
-    addExcipient("000012", QStringLiteral("acido citrico"));   // "Ácido cítrico" as stored
+    addExcipient("000012", QStringLiteral("acido citrico")); // "Ácido cítrico" as stored
     start();
     const struct {
         QString typed;
-        QString shown;     // the box after the search
-        QString current;   // empty: nothing was found
+        QString shown;   // the box after the search
+        QString current; // empty: nothing was found
     } cases[] = {
         {QStringLiteral("ac"), QStringLiteral("Ac"), QStringLiteral("Acetato de celulose")},
         {QStringLiteral("AC"), QStringLiteral("Ac"), QStringLiteral("Acetato de celulose")},
@@ -213,7 +228,7 @@ TEST_F(Search, ListsShowTheClosestAndChangeNothingUntilChosen)
     addExcipient("000011", QStringLiteral("Celulose microcristalina 101"));
     addExcipient("000012", QStringLiteral("Celulose microcristalina 102"));
     addExcipient("000013", QStringLiteral("Celulose em po"));
-    addExcipient("000014", QStringLiteral("Celulose ativa"), "ATV");   // not an excipient
+    addExcipient("000014", QStringLiteral("Celulose ativa"), "ATV"); // not an excipient
     addSynonym(QStringLiteral("Po branco"), "000002");
     addSynonym(QStringLiteral("Po de milho"), "000001");
     addSynonym(QStringLiteral("Po de celulose"), "000014", "ATV");
@@ -227,10 +242,13 @@ TEST_F(Search, ListsShowTheClosestAndChangeNothingUntilChosen)
         SearchListPanel *list;
         QStringList rows;
         Way wayOut;
-        const char *current;   // after the second row was selected and the way out taken
+        const char *current; // after the second row was selected and the way out taken
     } cases[] = {
-        {"celulose", names(), {"Celulose em po", "Celulose microcristalina 101", "Celulose microcristalina 102"},
-         key(names(), Qt::Key_Return), "Celulose microcristalina 101"},
+        {"celulose",
+         names(),
+         {"Celulose em po", "Celulose microcristalina 101", "Celulose microcristalina 102"},
+         key(names(), Qt::Key_Return),
+         "Celulose microcristalina 101"},
         {"celulose", names(), {}, key(names(), Qt::Key_Enter), "Celulose microcristalina 101"},
         {"celulose", names(), {}, click(names()->AceitaComp), "Celulose microcristalina 101"},
         {"celulose", names(), {}, key(names(), Qt::Key_Escape), "Talco"},
@@ -245,10 +263,10 @@ TEST_F(Search, ListsShowTheClosestAndChangeNothingUntilChosen)
         SCOPED_TRACE(i++);
         makeCurrent("000002");
         search(QLatin1String(c.typed));
-        EXPECT_EQ(screen(), QStringLiteral("open=[%1] buttons=0 focus=%2 esc=%3 current=Talco")
-                                .arg(c.list->objectName(), c.list->grid()->objectName(),
-                                     c.list->cancelButton()->objectName())
-                                .toStdString());
+        EXPECT_EQ(screen(),
+                  QStringLiteral("open=[%1] buttons=0 focus=%2 esc=%3 current=Talco")
+                      .arg(c.list->objectName(), c.list->grid()->objectName(), c.list->cancelButton()->objectName())
+                      .toStdString());
         if (!c.rows.isEmpty()) {
             EXPECT_EQ(gridRows(c.list->grid()), c.rows);
         }
@@ -356,7 +374,7 @@ TEST_F(Search, EscOrEnterOnAnEmptyBoxEndsTheSearchAndGivesEscBack)
 TEST_F(Search, TheBoxBelongsToTheFieldSets)
 {
     start();
-    EXPECT_FALSE(box()->NomeComponente->isEnabled());   // locked at activation
+    EXPECT_FALSE(box()->NomeComponente->isEnabled()); // locked at activation
     QTest::mouseClick(panel()->BotPesqcomp, Qt::LeftButton);
     EXPECT_TRUE(box()->NomeComponente->isEnabled());
     panel()->LockFields();

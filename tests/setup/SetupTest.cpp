@@ -24,7 +24,11 @@ namespace {
 class DemoInstallation : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { installation = new TestInstallation(TestInstallation::Demo); }
-    static void TearDownTestSuite() { delete installation; installation = nullptr; }
+    static void TearDownTestSuite()
+    {
+        delete installation;
+        installation = nullptr;
+    }
     static TestInstallation *installation;
 };
 TestInstallation *DemoInstallation::installation = nullptr;
@@ -58,7 +62,7 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
         ASSERT_TRUE(query.exec() && query.next()) << c.code;
         EXPECT_EQ(query.value(1).toInt(), query.value(0).toString().size()) << c.code;
         EXPECT_EQ(query.value(2).toString(), QStringLiteral("Não"));
-        EXPECT_EQ(query.value(3).toInt(), 3);  // "ã" is one byte
+        EXPECT_EQ(query.value(3).toInt(), 3); // "ã" is one byte
         excipients += QLatin1String(c.group) == QLatin1String("EXC");
     }
     // Names are stored normalised: first letter a to z capitalised, the rest
@@ -76,18 +80,26 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
         {"000036", QStringLiteral("Glicina")},
     };
     for (const auto &n : names)
-        EXPECT_EQ(scalar(*db, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(QLatin1String(n.code)))
-                      .toString(), n.stored) << n.code;
+        EXPECT_EQ(
+            scalar(*db,
+                   QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(QLatin1String(n.code)))
+                .toString(),
+            n.stored)
+            << n.code;
     EXPECT_GE(excipients, 40);
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where GRUPO = 'EXC'")).toInt(), excipients);
 
     // Technical sheets keep "€", "é" and "ü" as single bytes.
     EXPECT_GE(scalar(*db, QStringLiteral("select count(*) from COMPONEN where FICHATECNICA is not null"
                                          " and octet_length(FICHATECNICA) = char_length(FICHATECNICA)"
-                                         " and position(_win1252 x'80' in FICHATECNICA) > 0")).toInt(), 1);
+                                         " and position(_win1252 x'80' in FICHATECNICA) > 0"))
+                  .toInt(),
+              1);
     EXPECT_GT(scalar(*db, QStringLiteral("select count(*) from SINONIMO")).toInt(), 40);
     EXPECT_GT(scalar(*db, QStringLiteral("select count(*) from COMPRAS C join NFISCAL N on N.DATA = C.DATA"
-                                         " and N.NOTAFISCAL = C.NOTAFISCAL and N.FORNECEDOR = C.FORNECEDOR")).toInt(), 20);
+                                         " and N.NOTAFISCAL = C.NOTAFISCAL and N.FORNECEDOR = C.FORNECEDOR"))
+                  .toInt(),
+              20);
     EXPECT_GT(scalar(*db, QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000005'")).toInt(), 0);
 }
 
@@ -117,7 +129,9 @@ TEST_F(DemoInstallation, UsersAreFoundByTheirScrambledNames)
         EXPECT_EQ(query.value(0).toString(), QLatin1String(u.password)) << u.name;
         EXPECT_EQ(query.value(1).toString(), QLatin1String(u.access)) << u.name;
         EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from ESTACOES where upper(USUARIO) = '%1'")
-                                  .arg(QLatin1String(u.name))).toInt(), 1);
+                                  .arg(QLatin1String(u.name)))
+                      .toInt(),
+                  1);
     }
 }
 
@@ -126,8 +140,11 @@ TEST_F(DemoInstallation, ToolGoesThroughTheRunningServer)
     const QString folder = installation->folder();
     auto db = openMainDatabase(folder);
     addUser(*db, QStringLiteral("dora"), QStringLiteral("abc"), true, false);
-    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from USUARIOS where USUARIO = '%1'")
-                              .arg(QStringLiteral("AKJCHKCC"))).toInt(), 1);   // DORA scrambled
+    EXPECT_EQ(
+        scalar(*db,
+               QStringLiteral("select count(*) from USUARIOS where USUARIO = '%1'").arg(QStringLiteral("AKJCHKCC")))
+            .toInt(),
+        1); // DORA scrambled
     EXPECT_THROW(addUser(*db, QStringLiteral("nome-longo-demais"), QStringLiteral("abc"), true, false), SetupError);
     EXPECT_THROW(addUser(*db, QStringLiteral("eva"), QStringLiteral("1234567"), true, false), SetupError);
     EXPECT_THROW(loadDemoData(folder), SetupError);
@@ -173,7 +190,7 @@ TEST(SetupTool, AWorkstationNamesTheServerAndKeepsItsManual)
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/telvorim/");
     QDir().mkpath(folder);
-    QFile(folder + QStringLiteral("telvorim")).open(QIODevice::WriteOnly);   // the programs lie there already
+    QFile(folder + QStringLiteral("telvorim")).open(QIODevice::WriteOnly); // the programs lie there already
     EXPECT_THROW(prepareWorkstation(folder, QStringLiteral(" ")), SetupError);
 
     prepareWorkstation(folder, QStringLiteral("192.168.0.10/3051"));
@@ -183,8 +200,10 @@ TEST(SetupTool, AWorkstationNamesTheServerAndKeepsItsManual)
     EXPECT_EQ(settings.serverAddress, QStringLiteral("192.168.0.10/3051"));
     {
         auto manual = openManualDatabase(folder);
-        EXPECT_EQ(scalar(*manual, QStringLiteral("select count(*) from TUTORIAL")).toInt(), int(demoManualPages().size()));
-        manual->executeDirect(QStringLiteral("update TUTORIAL set TEXTO = 'Escrita na farmácia' where ASSUNTO = 'NAVEGADOR' and PAGINA = 1"));
+        EXPECT_EQ(scalar(*manual, QStringLiteral("select count(*) from TUTORIAL")).toInt(),
+                  int(demoManualPages().size()));
+        manual->executeDirect(QStringLiteral(
+            "update TUTORIAL set TEXTO = 'Escrita na farmácia' where ASSUNTO = 'NAVEGADOR' and PAGINA = 1"));
     }
 
     // Pointing it at another server keeps what the operators wrote.
@@ -192,7 +211,8 @@ TEST(SetupTool, AWorkstationNamesTheServerAndKeepsItsManual)
     ASSERT_EQ(readSettingsFile(settings).status, SettingsReading::Read);
     EXPECT_EQ(settings.serverAddress, QStringLiteral("192.168.0.11/3051"));
     EXPECT_EQ(scalar(*openManualDatabase(folder),
-                     QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'NAVEGADOR' and PAGINA = 1")).toString(),
+                     QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = 'NAVEGADOR' and PAGINA = 1"))
+                  .toString(),
               QStringLiteral("Escrita na farmácia"));
 }
 
@@ -205,18 +225,21 @@ TEST(Backups, RestoreBringsBackWhatTheBackupHeld)
     const QString file = folder + QStringLiteral("copia.fbk");
     {
         auto db = installation.connect();
-        db->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', 'Amido', 'EXC')"));
+        db->executeDirect(
+            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', 'Amido', 'EXC')"));
     }
     backupInstallation(folder, file);
     ASSERT_TRUE(QFile::exists(file));
 
-    auto open = installation.connect();   // a program left open during the restore
+    auto open = installation.connect(); // a program left open during the restore
     open->executeDirect(QStringLiteral("update COMPONEN set COMPONENTE = 'Talco'"));
-    open->executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Lactose', 'EXC')"));
+    open->executeDirect(
+        QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Lactose', 'EXC')"));
     restoreInstallation(folder, file);
 
     auto reopened = installation.connect();
-    EXPECT_EQ(scalar(*reopened, QStringLiteral("select list(COMPONENTE) from COMPONEN")).toString(), QStringLiteral("Amido"));
+    EXPECT_EQ(scalar(*reopened, QStringLiteral("select list(COMPONENTE) from COMPONEN")).toString(),
+              QStringLiteral("Amido"));
     EXPECT_TRUE(QFile::exists(FirebirdServer(folder).mainDatabaseFile() + QStringLiteral(".anterior")));
     // A backup that is no backup changes nothing.
     QFile junk(folder + QStringLiteral("lixo.fbk"));

@@ -16,7 +16,9 @@ std::unique_ptr<DataFixture::Station> DataFixture::connectStation()
     s->screen = std::make_unique<FakeScreen>(s->calls);
     // The description edit is bound to COMPONENTE, the code edit to CODIGO.
     TDM *module = s->dm.get();
-    s->screen->description = [module] { return module->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(); };
+    s->screen->description = [module] {
+        return module->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString();
+    };
     s->screen->code = [module] { return module->Componentes.fieldByName(QStringLiteral("CODIGO")).asString(); };
     installRecordRules(*s->dm, *s->dm2, *s->screen);
     return s;

@@ -23,7 +23,7 @@ public:
     }
     QStringList shown;
     bool answer = true;
-    int retries = 0;   // how many times Retry is chosen before Cancel
+    int retries = 0; // how many times Retry is chosen before Cancel
 };
 
 // Logs every call into `calls`; the description and code edits show what

@@ -63,9 +63,8 @@ public:
 };
 
 // The tables the cases fill, details before the excipients they name.
-const char *const filledTables[] = {"SINONIMO", "INCOMPAT", "ITENSASS", "ENSAIOS",  "ESPECIFICACOES",
-                                    "COMPONEN", "DCB",      "UNIDADES", "USUARIOS", "ESTACOES",
-                                    "COMPRAS",  "NFISCAL",  "FORNECED"};
+const char *const filledTables[] = {"SINONIMO", "INCOMPAT", "ITENSASS", "ENSAIOS", "ESPECIFICACOES", "COMPONEN", "DCB",
+                                    "UNIDADES", "USUARIOS", "ESTACOES", "COMPRAS", "NFISCAL",        "FORNECED"};
 // Files the cases may leave in the installation folder.
 const char *const leftFiles[] = {"Tutorial.ini", "Ensidor", "Ensidor.exe"};
 } // namespace

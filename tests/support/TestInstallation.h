@@ -14,8 +14,8 @@ public:
     explicit TestInstallation(Content content = Empty, bool startServer = true);
     ~TestInstallation();
 
-    QString folder() const;          // with its closing separator
-    QString serverAddress() const;   // 127.0.0.1/<port>
+    QString folder() const;        // with its closing separator
+    QString serverAddress() const; // 127.0.0.1/<port>
     int port() const;
 
     // A fresh attachment to the main database through the server.

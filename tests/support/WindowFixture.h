@@ -30,10 +30,11 @@ protected:
         addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
         addUser(dm->sqlcon1, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
         addUser(dm->sqlcon1, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
-        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false);   // no workstation
+        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false); // no workstation
         addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
         addStation(dm->sqlcon1, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
+        exec(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
         exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));
 
         qputenv("TELVORIM_HOME", installation->folder().toUtf8());

@@ -82,19 +82,19 @@ TEST_F(BoundControls, RefusesCharactersItsColumnCannotHold)
     set().open();
     struct Case {
         const char *column;
-        QString typedFirst;   // accepted
+        QString typedFirst; // accepted
         QString key;
         bool accepted;
     };
     const QString point = QLocale::system().decimalPoint();
     const QList<Case> cases = {
         {"CUSTOUNITR", {}, QStringLiteral("a"), false},
-        {"CUSTOUNITR", {}, QStringLiteral("E"), false},   // decimals take no exponent
+        {"CUSTOUNITR", {}, QStringLiteral("E"), false}, // decimals take no exponent
         {"CUSTOUNITR", {}, QStringLiteral("1"), true},
         {"CUSTOUNITR", QStringLiteral("1"), point, true},
         {"CUSTOUNITR", {}, QStringLiteral("-"), true},
         {"UNID", QStringLiteral("ABC"), QStringLiteral("D"), true},
-        {"UNID", QStringLiteral("ABCD"), QStringLiteral("E"), false},   // four characters wide
+        {"UNID", QStringLiteral("ABCD"), QStringLiteral("E"), false}, // four characters wide
         {"COMPONENTE", {}, QStringLiteral("€"), true},
         {"COMPONENTE", {}, QStringLiteral("日"), false},
     };

@@ -22,14 +22,14 @@ protected:
         set().open();
         grid = std::make_unique<BoundGrid>();
         grid->setColumns({{QStringLiteral("codigo"), QStringLiteral("Code"), 80, {}},
-                         {QStringLiteral("COMPONENTE"), {}, 200, {}},
-                         {QStringLiteral("CUSTOUNITR"), QStringLiteral("Cost"), 90, {}}});
+                          {QStringLiteral("COMPONENTE"), {}, 200, {}},
+                          {QStringLiteral("CUSTOUNITR"), QStringLiteral("Cost"), 90, {}}});
         grid->setDataSource(&dm->DS_Componentes);
         grid->resize(500, 300);
     }
     void TearDown() override
     {
-        grid.reset();   // before the data modules go
+        grid.reset(); // before the data modules go
         WidgetFixture::TearDown();
     }
     QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
@@ -110,7 +110,7 @@ TEST_F(Grid, NumbersTypedInACellFollowTheRegionalSettings)
     QTest::keyClicks(editor, QStringLiteral(",5"));
     EXPECT_EQ(editor->text(), QStringLiteral("029,5"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();   // the view commits the editor's text queued
+    QCoreApplication::processEvents(); // the view commits the editor's text queued
     EXPECT_EQ(shownMessages.shown.size(), 1) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("29,5"));
 }
@@ -129,18 +129,18 @@ TEST_F(Grid, KeysTheTypedTextAndTheColumnLeft)
         grid->commitEdit();
         return true;
     });
-    QList<QPair<int, int>> exits;   // column, row of the set
+    QList<QPair<int, int>> exits; // column, row of the set
     QObject::connect(grid.get(), &BoundGrid::columnExited, [&](int column) { exits.append({column, set().recNo()}); });
 
     grid->setCurrentIndex(grid->model()->index(0, 1));
     exits.clear();
-    QTest::keyClicks(grid.get(), QStringLiteral("x"));   // opens the editor
+    QTest::keyClicks(grid.get(), QStringLiteral("x")); // opens the editor
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, QStringLiteral("yz"));
     QTest::keyClick(editor, Qt::Key_F5);
     EXPECT_EQ(seen, (QStringList{"58", "59", "5a", "1000034"}));
-    EXPECT_NE(QApplication::focusWidget(), editor);   // the typing is over
+    EXPECT_NE(QApplication::focusWidget(), editor); // the typing is over
     EXPECT_EQ(set().fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("xyz"));
     EXPECT_EQ(grid->selectedField(), QStringLiteral("COMPONENTE"));
 
@@ -189,7 +189,7 @@ TEST_F(Grid, CellStyleHookTintsRows)
     struct Case {
         int row;
         bool selected;
-        QColor background;   // invalid: left as it was
+        QColor background; // invalid: left as it was
     };
     const QPalette palette = grid->palette();
     // The first row keeps the default colours; the second, fourth, ... are tinted.

@@ -58,7 +58,8 @@ TEST_F(DeleteConfirmation, AskedByEveryWayOfDeleting)
             shownMessages.shown.clear();
             way.press(widget.get());
             const bool asked = way.deletes;
-            EXPECT_EQ(shownMessages.shown, asked ? QStringList{QStringLiteral("confirm: Delete record?")} : QStringList())
+            EXPECT_EQ(shownMessages.shown,
+                      asked ? QStringList{QStringLiteral("confirm: Delete record?")} : QStringList())
                 << way.what << " " << ok;
             const bool deleted = asked && ok;
             EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000002'")), deleted ? 0 : 1)

@@ -27,7 +27,8 @@ TEST_F(Navigator, ButtonsAreInOrderAndEnabledByTheSetsState)
 {
     RecordNavigator navigator;
     navigator.setDataSource(&dm->DS_Componentes);
-    const QStringList names = {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh"};
+    const QStringList names = {"First",  "Prior", "Next", "Last",   "Insert",
+                               "Delete", "Edit",  "Post", "Cancel", "Refresh"};
     for (int b = 0; b < RecordNavigator::ButtonCount; ++b)
         EXPECT_EQ(navigator.button(RecordNavigator::Button(b))->objectName(), names.at(b));
 
@@ -97,7 +98,7 @@ TEST_F(Navigator, RefusalsAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(enabledButtons(navigator), QStringLiteral("0000111001"));
     shownMessages.shown.clear();
 
-    set().hooks.afterPost = nullptr;   // leaves the change pending
+    set().hooks.afterPost = nullptr; // leaves the change pending
     set().edit();
     set().fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("OUTRO"));
     navigator.click(RecordNavigator::Refresh);

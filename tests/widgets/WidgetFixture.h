@@ -14,7 +14,8 @@ protected:
     // cost: an SQL literal for CUSTOUNITR.
     void addComponent(const QString &code, const QString &name, const QString &cost = QStringLiteral("null"))
     {
-        exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('%1', '%2', 'EXC', %3)")
+        exec(QStringLiteral(
+                 "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('%1', '%2', 'EXC', %3)")
                  .arg(code, name, cost));
     }
     // Rows named A, B, C, ... in the set's order.
@@ -25,7 +26,8 @@ protected:
     }
     QString stored(const QString &code)
     {
-        return scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(code)).toString();
+        return scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(code))
+            .toString();
     }
     // Any character, as a keyboard layout would send it (QTest sends Latin-1 only).
     static void typeChar(QWidget *widget, const QString &text)

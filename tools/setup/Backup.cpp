@@ -16,8 +16,8 @@ void runGbak(const QStringList &arguments)
 {
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"), QStringList{QStringLiteral("-user"), user, QStringLiteral("-password"), password}
-                                           + arguments);
+    gbak.start(QStringLiteral("gbak"),
+               QStringList{QStringLiteral("-user"), user, QStringLiteral("-password"), password} + arguments);
     if (!gbak.waitForStarted())
         throw SetupError(QStringLiteral("gbak cannot be started; install the package firebird3.0-utils."));
     gbak.waitForFinished(-1);
@@ -32,7 +32,8 @@ FirebirdServer runningServer(const QString &folder)
     if (!QFileInfo::exists(server.mainDatabaseFile()))
         throw SetupError(QStringLiteral("%1 is not an installation folder (no dados/telvorim.bd).").arg(folder));
     if (!server.runningPid())
-        throw SetupError(QStringLiteral("The server of %1 is stopped; start it with: telvorim-setup start %1").arg(folder));
+        throw SetupError(
+            QStringLiteral("The server of %1 is stopped; start it with: telvorim-setup start %1").arg(folder));
     return server;
 }
 

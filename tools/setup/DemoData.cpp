@@ -14,204 +14,501 @@ const std::vector<DemoComponent> &demoComponents()
 {
     static const std::vector<DemoComponent> components = {
         // Excipients
-        {"000001", "Lactose", "EXC", "g", "mg", "0.0450", "3.5", "1", "0.60", "05280",
+        {"000001",
+         "Lactose",
+         "EXC",
+         "g",
+         "mg",
+         "0.0450",
+         "3.5",
+         "1",
+         "0.60",
+         "05280",
          "Lactose monoidratada, grau farmacêutico (Ph. Eur. / USP).\n"
          "Pó cristalino branco, inodoro, de sabor levemente adocicado.\n"
          "Função: diluente de cápsulas e comprimidos.\n"
          "Atenção: evitar em pacientes com intolerância à lactose.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Lactose monoidratada", "Açúcar do leite"}},
-        {"000002", "Celulose microcristalina", "EXC", "g", "mg", "0.0620", "3.5", "1", "0.31", "01946",
+        {"000002",
+         "Celulose microcristalina",
+         "EXC",
+         "g",
+         "mg",
+         "0.0620",
+         "3.5",
+         "1",
+         "0.31",
+         "01946",
          "Celulose parcialmente despolimerizada obtida da polpa de madeira.\n"
          "Pó branco, fino, inodoro e insípido.\n"
          "Função: diluente e aglutinante; melhora o escoamento da mistura.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Microcel", "Celulose MC"}},
-        {"000003", "Amido de milho", "EXC", "kg", "g", "12.4000", "3", "1000", "0.55", "00688",
+        {"000003",
+         "Amido de milho",
+         "EXC",
+         "kg",
+         "g",
+         "12.4000",
+         "3",
+         "1000",
+         "0.55",
+         "00688",
          "Amido obtido do grão de Zea mays.\n"
          "Pó branco, fino, que range levemente quando comprimido entre os dedos.\n"
          "Função: diluente e desintegrante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Maisena", "Amido"}},
-        {"000004", "Estearato de magnésio", "EXC", "g", "mg", "0.0900", "4", "1", "0.17", "03621",
+        {"000004",
+         "Estearato de magnésio",
+         "EXC",
+         "g",
+         "mg",
+         "0.0900",
+         "4",
+         "1",
+         "0.17",
+         "03621",
          "Pó branco, muito fino, leve, untuoso ao tato.\n"
          "Função: lubrificante, usado de 0,25% a 1% da mistura.\n"
          "Não ultrapassar 1%: retarda a dissolução das cápsulas.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Magnésio estearato"}},
-        {"000005", "Talco", "EXC", "kg", "g", "18.5000", "3", "1000", "0.45", "08407",
+        {"000005",
+         "Talco",
+         "EXC",
+         "kg",
+         "g",
+         "18.5000",
+         "3",
+         "1000",
+         "0.45",
+         "08407",
          "Silicato de magnésio hidratado purificado, isento de amianto.\n"
          "Pó branco, muito fino, untuoso ao tato.\n"
          "Função: deslizante e lubrificante (1% a 5%).\n"
          "Controle: contagem microbiana e metais pesados a cada lote.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Talco purificado", "Pó de talco"}},
-        {"000006", "Dióxido de silício coloidal", "EXC", "g", "mg", "0.2800", "4", "1", "0.05", "03106",
+        {"000006",
+         "Dióxido de silício coloidal",
+         "EXC",
+         "g",
+         "mg",
+         "0.2800",
+         "4",
+         "1",
+         "0.05",
+         "03106",
          "Sílica coloidal anidra, de partículas submicrométricas.\n"
          "Pó branco, leve, amorfo, muito volumoso.\n"
          "Função: deslizante e adsorvente (0,1% a 1%).\n"
          "Manipular com máscara: pó muito leve e volátil.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Aerosil", "Sílica coloidal", "Sílica pirogênica"}},
-        {"000007", "Fosfato de cálcio dibásico", "EXC", "g", "mg", "0.0550", "3.5", "1", "0.75", "04152",
+        {"000007",
+         "Fosfato de cálcio dibásico",
+         "EXC",
+         "g",
+         "mg",
+         "0.0550",
+         "3.5",
+         "1",
+         "0.75",
+         "04152",
          "Fosfato de cálcio dibásico di-hidratado.\n"
          "Pó cristalino branco, inodoro, insolúvel em água.\n"
          "Função: diluente de cápsulas; indicado para pacientes intolerantes à lactose.\n"
          "Incompatível com ativos ácidos sensíveis a meio alcalino.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Fosfato dicálcico", "Hidrogenofosfato de cálcio"}},
-        {"000008", "Carbonato de cálcio", "EXC", "kg", "g", "15.0000", "3", "1000", "0.80", "01712",
+        {"000008",
+         "Carbonato de cálcio",
+         "EXC",
+         "kg",
+         "g",
+         "15.0000",
+         "3",
+         "1000",
+         "0.80",
+         "01712",
          "Carbonato de cálcio precipitado.\n"
          "Pó branco, microcristalino, inodoro.\n"
          "Função: diluente; também usado como fonte de cálcio.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Cálcio carbonato"}},
-        {"000009", "Manitol", "EXC", "g", "mg", "0.1100", "3.5", "1", "0.50", "05633",
+        {"000009",
+         "Manitol",
+         "EXC",
+         "g",
+         "mg",
+         "0.1100",
+         "3.5",
+         "1",
+         "0.50",
+         "05633",
          "D-manitol, poliol de sabor adocicado e refrescante.\n"
          "Pó cristalino branco, não higroscópico.\n"
          "Função: diluente para ativos sensíveis à umidade.\n"
          "Ponto de fusão entre 166 °C e 170 °C.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"D-manitol", "Manita"}},
-        {"000010", "Sorbitol", "EXC", "g", "mg", "0.0850", "3.5", "1", "0.60", "08155",
+        {"000010",
+         "Sorbitol",
+         "EXC",
+         "g",
+         "mg",
+         "0.0850",
+         "3.5",
+         "1",
+         "0.60",
+         "08155",
          "D-glucitol, poliol higroscópico.\n"
          "Pó cristalino branco, de sabor doce.\n"
          "Função: diluente e edulcorante; umectante em preparações líquidas.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"D-sorbitol", "Glucitol"}},
-        {"000011", "Amido pré-gelatinizado", "EXC", "g", "mg", "0.0750", "3.5", "1", "0.60", "00691",
+        {"000011",
+         "Amido pré-gelatinizado",
+         "EXC",
+         "g",
+         "mg",
+         "0.0750",
+         "3.5",
+         "1",
+         "0.60",
+         "00691",
          "Amido de milho modificado física e parcialmente gelatinizado.\n"
          "Pó branco a levemente amarelado, de bom escoamento.\n"
          "Função: diluente, aglutinante e desintegrante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Starch 1500", "Amido modificado"}},
-        {"000012", "Croscarmelose sódica", "EXC", "g", "mg", "0.3200", "4", "1", "0.53", "02571",
+        {"000012",
+         "Croscarmelose sódica",
+         "EXC",
+         "g",
+         "mg",
+         "0.3200",
+         "4",
+         "1",
+         "0.53",
+         "02571",
          "Carboximetilcelulose sódica com ligações cruzadas.\n"
          "Pó branco, fibroso, higroscópico.\n"
          "Função: superdesintegrante (0,5% a 5%).\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Ac-Di-Sol", "Carboximetilcelulose sódica reticulada"}},
-        {"000013", "Glicolato de amido sódico", "EXC", "g", "mg", "0.2600", "4", "1", "0.75", "04409",
+        {"000013",
+         "Glicolato de amido sódico",
+         "EXC",
+         "g",
+         "mg",
+         "0.2600",
+         "4",
+         "1",
+         "0.75",
+         "04409",
          "Sal sódico do éter carboximetílico do amido.\n"
          "Pó branco, inodoro, que incha rapidamente em água.\n"
          "Função: desintegrante (2% a 8%).\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Amidoglicolato de sódio", "Explotab", "Primojel"}},
-        {"000014", "Povidona", "EXC", "g", "mg", "0.3800", "4", "1", "0.35", "07380",
+        {"000014",
+         "Povidona",
+         "EXC",
+         "g",
+         "mg",
+         "0.3800",
+         "4",
+         "1",
+         "0.35",
+         "07380",
          "Polivinilpirrolidona K-30.\n"
          "Pó branco a creme, higroscópico, solúvel em água e em etanol.\n"
          "Função: aglutinante; melhora a molhabilidade de ativos pouco solúveis.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"PVP", "Polivinilpirrolidona", "Kollidon 30"}},
-        {"000015", "Crospovidona", "EXC", "g", "mg", "0.4500", "4", "1", "0.30", "02584",
+        {"000015",
+         "Crospovidona",
+         "EXC",
+         "g",
+         "mg",
+         "0.4500",
+         "4",
+         "1",
+         "0.30",
+         "02584",
          "Polivinilpirrolidona reticulada, insolúvel em água.\n"
          "Pó branco, fluido, higroscópico.\n"
          "Função: superdesintegrante (2% a 5%).\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"PVP reticulada", "Polyplasdone"}},
-        {"000016", "Lauril sulfato de sódio", "EXC", "g", "mg", "0.1400", "4", "1", "0.25", "05329",
+        {"000016",
+         "Lauril sulfato de sódio",
+         "EXC",
+         "g",
+         "mg",
+         "0.1400",
+         "4",
+         "1",
+         "0.25",
+         "05329",
          "Tensoativo aniônico.\n"
          "Cristais ou pó branco a amarelo-pálido, de odor característico.\n"
          "Função: molhante; favorece a dissolução de ativos hidrofóbicos (0,5% a 2%).\n"
          "Irritante para mucosas: manipular com máscara e luvas.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"LSS", "Dodecil sulfato de sódio"}},
-        {"000017", "Dióxido de titânio", "EXC", "g", "mg", "0.2200", "4", "1", "0.70", "03110",
+        {"000017",
+         "Dióxido de titânio",
+         "EXC",
+         "g",
+         "mg",
+         "0.2200",
+         "4",
+         "1",
+         "0.70",
+         "03110",
          "Pó branco, amorfo, inodoro, insolúvel em água.\n"
          "Função: opacificante e pigmento branco.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Titânio dióxido", "CI 77891"}},
-        {"000018", "Óxido de magnésio", "EXC", "g", "mg", "0.1200", "3.5", "1", "0.25", "",
+        {"000018",
+         "Óxido de magnésio",
+         "EXC",
+         "g",
+         "mg",
+         "0.1200",
+         "3.5",
+         "1",
+         "0.25",
+         "",
          "Óxido de magnésio leve.\n"
          "Pó branco, muito volumoso, inodoro.\n"
          "Função: diluente e adsorvente; alcalinizante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Magnésia calcinada"}},
-        {"000019", "Caolim", "EXC", "kg", "g", "22.0000", "3", "1000", "0.50", "01588",
+        {"000019",
+         "Caolim",
+         "EXC",
+         "kg",
+         "g",
+         "22.0000",
+         "3",
+         "1000",
+         "0.50",
+         "01588",
          "Silicato de alumínio hidratado natural, purificado.\n"
          "Pó branco ou branco-acinzentado, untuoso, com odor de argila.\n"
          "Função: diluente e adsorvente.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Caulim", "Argila branca"}},
-        {"000020", "Maltodextrina", "EXC", "g", "mg", "0.0350", "3", "1", "0.50", "05610",
+        {"000020",
+         "Maltodextrina",
+         "EXC",
+         "g",
+         "mg",
+         "0.0350",
+         "3",
+         "1",
+         "0.50",
+         "05610",
          "Polissacarídeo obtido da hidrólise parcial do amido (DE 10 a 20).\n"
          "Pó branco, levemente adocicado, solúvel em água.\n"
          "Função: diluente e veículo de sachês.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Glucidex"}},
-        {"000021", "Sacarose", "EXC", "kg", "g", "8.5000", "3", "1000", "0.85", "07925",
+        {"000021",
+         "Sacarose",
+         "EXC",
+         "kg",
+         "g",
+         "8.5000",
+         "3",
+         "1000",
+         "0.85",
+         "07925",
          "Açúcar obtido da cana-de-açúcar.\n"
          "Cristais incolores ou pó cristalino branco, de sabor doce.\n"
          "Função: edulcorante e diluente; base de xaropes.\n"
          "Não usar em formulações para diabéticos.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Açúcar refinado", "Sucrose"}},
-        {"000022", "Dextrose", "EXC", "g", "mg", "0.0250", "3", "1", "0.75", "02967",
+        {"000022",
+         "Dextrose",
+         "EXC",
+         "g",
+         "mg",
+         "0.0250",
+         "3",
+         "1",
+         "0.75",
+         "02967",
          "Glicose monoidratada.\n"
          "Pó cristalino branco, de sabor doce.\n"
          "Função: diluente e edulcorante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Glicose", "D-glicose"}},
-        {"000023", "Citrato de sódio", "EXC", "g", "mg", "0.0650", "3", "1", "0.80", "02183",
+        {"000023",
+         "Citrato de sódio",
+         "EXC",
+         "g",
+         "mg",
+         "0.0650",
+         "3",
+         "1",
+         "0.80",
+         "02183",
          "Citrato trissódico di-hidratado.\n"
          "Cristais incolores ou pó granular branco.\n"
          "Função: tamponante e alcalinizante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Citrato trissódico"}},
-        {"000024", "Bicarbonato de sódio", "EXC", "kg", "g", "14.0000", "3", "1000", "0.95", "01295",
+        {"000024",
+         "Bicarbonato de sódio",
+         "EXC",
+         "kg",
+         "g",
+         "14.0000",
+         "3",
+         "1000",
+         "0.95",
+         "01295",
          "Pó cristalino branco, de sabor salino.\n"
          "Função: alcalinizante; fonte de gás carbônico em efervescentes.\n"
          "Decompõe-se acima de 50 °C em meio úmido.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Hidrogenocarbonato de sódio", "Bicarbonato sódico"}},
-        {"000025", "Estearato de cálcio", "EXC", "g", "mg", "0.0950", "4", "1", "0.25", "03617",
+        {"000025",
+         "Estearato de cálcio",
+         "EXC",
+         "g",
+         "mg",
+         "0.0950",
+         "4",
+         "1",
+         "0.25",
+         "03617",
          "Pó branco, fino, untuoso ao tato.\n"
          "Função: lubrificante, alternativa ao estearato de magnésio.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Cálcio estearato"}},
-        {"000026", "Ácido esteárico", "EXC", "g", "mg", "0.0900", "3.5", "1", "0.45", "",
+        {"000026",
+         "Ácido esteárico",
+         "EXC",
+         "g",
+         "mg",
+         "0.0900",
+         "3.5",
+         "1",
+         "0.45",
+         "",
          "Mistura de ácidos graxos sólidos, principalmente esteárico e palmítico.\n"
          "Flocos ou pó branco, cerosos.\n"
          "Função: lubrificante e agente de consistência.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Estearina"}},
-        {"000027", "Hipromelose", "EXC", "g", "mg", "0.4200", "4", "1", "0.40", "04690",
+        {"000027",
+         "Hipromelose",
+         "EXC",
+         "g",
+         "mg",
+         "0.4200",
+         "4",
+         "1",
+         "0.40",
+         "04690",
          "Hidroxipropilmetilcelulose, viscosidade nominal 4000 mPa.s.\n"
          "Pó branco a creme, fibroso ou granular.\n"
          "Função: matriz de liberação prolongada (10% a 30%) e espessante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"HPMC", "Hidroxipropilmetilcelulose", "Methocel"}},
-        {"000028", "Carboximetilcelulose sódica", "EXC", "g", "mg", "0.1800", "4", "1", "0.55", "01803",
+        {"000028",
+         "Carboximetilcelulose sódica",
+         "EXC",
+         "g",
+         "mg",
+         "0.1800",
+         "4",
+         "1",
+         "0.55",
+         "01803",
          "Sal sódico da carboximetilcelulose.\n"
          "Pó branco, granular, higroscópico.\n"
          "Função: espessante, suspensor e aglutinante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"CMC sódica", "Carmelose sódica"}},
-        {"000029", "GOMA XANTANA", "EXC", "g", "mg", "0.2400", "4", "1", "0.80", "04437",
+        {"000029",
+         "GOMA XANTANA",
+         "EXC",
+         "g",
+         "mg",
+         "0.2400",
+         "4",
+         "1",
+         "0.80",
+         "04437",
          "Polissacarídeo de alto peso molecular produzido por Xanthomonas campestris.\n"
          "Pó creme, fluido, solúvel em água fria ou quente.\n"
          "Função: espessante e estabilizante de suspensões (0,2% a 1%).\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Xantana", "Goma xantano"}},
-        {"000030", "Gelatina", "EXC", "g", "mg", "0.1600", "3.5", "1", "0.60", "04298",
+        {"000030",
+         "Gelatina",
+         "EXC",
+         "g",
+         "mg",
+         "0.1600",
+         "3.5",
+         "1",
+         "0.60",
+         "04298",
          "Proteína obtida da hidrólise parcial do colágeno.\n"
          "Pó ou grânulos levemente amarelados, inodoros.\n"
          "Função: aglutinante e formador de gel.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Gelatina farmacêutica"}},
-        {"000031", "Polietilenoglicol 6000", "EXC", "g", "mg", "0.0950", "3.5", "1", "0.55", "07271",
+        {"000031",
+         "Polietilenoglicol 6000",
+         "EXC",
+         "g",
+         "mg",
+         "0.0950",
+         "3.5",
+         "1",
+         "0.55",
+         "07271",
          "Polímero de óxido de etileno, sólido à temperatura ambiente.\n"
          "Flocos ou pó branco, ceroso.\n"
          "Função: lubrificante hidrossolúvel e base de supositórios.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Macrogol 6000", "PEG 6000", "Carbowax 6000"}},
-        {"000032", "Óleo de amêndoa d'água", "EXC", "ml", "ml", "0.0890", "3", "1", "0.91", "",
+        {"000032",
+         "Óleo de amêndoa d'água",
+         "EXC",
+         "ml",
+         "ml",
+         "0.0890",
+         "3",
+         "1",
+         "0.91",
+         "",
          "Óleo vegetal refinado, límpido, amarelo-claro, de odor suave.\n"
          "Função: veículo oleoso e emoliente.\n"
          "Sujeito a rancificação: verificar o odor antes do uso.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Óleo de amêndoas doces", "Oleum amygdalae"}},
-        {"000033", "Excipiente padrão para cápsulas", "EXC", "g", "mg", "0.0680", "3.5", "1", "0.58", "",
+        {"000033",
+         "Excipiente padrão para cápsulas",
+         "EXC",
+         "g",
+         "mg",
+         "0.0680",
+         "3.5",
+         "1",
+         "0.58",
+         "",
          "Mistura pronta para enchimento de cápsulas:\n"
          "celulose microcristalina 101 (89%), amido de milho (8%),\n"
          "estearato de magnésio (1%), dióxido de silício coloidal (1%),\n"
@@ -219,135 +516,342 @@ const std::vector<DemoComponent> &demoComponents()
          "Função: diluente de uso geral para ativos sem incompatibilidades.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Excipiente universal", "Excipiente para cápsulas"}},
-        {"000034", "Ácido cítrico", "EXC", "g", "mg", "0.0480", "3", "1", "0.75", "",
+        {"000034",
+         "Ácido cítrico",
+         "EXC",
+         "g",
+         "mg",
+         "0.0480",
+         "3",
+         "1",
+         "0.75",
+         "",
          "Ácido cítrico anidro.\n"
          "Cristais incolores ou pó cristalino branco, de sabor ácido.\n"
          "Função: acidulante, tamponante e antioxidante sinérgico.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Ácido cítrico anidro", "E330"}},
-        {"000035", "Vitamina C", "EXC", "g", "mg", "0.2100", "3.5", "1", "0.90", "",
+        {"000035",
+         "Vitamina C",
+         "EXC",
+         "g",
+         "mg",
+         "0.2100",
+         "3.5",
+         "1",
+         "0.90",
+         "",
          "Ácido L-ascórbico.\n"
          "Pó cristalino branco, que escurece lentamente à luz.\n"
          "Função nesta ficha: antioxidante da formulação (0,01% a 0,1%).\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Ácido ascórbico"}},
-        {"000036", "glicina", "EXC", "g", "mg", "0.0900", "3", "1", "0.85", "04355",
+        {"000036",
+         "glicina",
+         "EXC",
+         "g",
+         "mg",
+         "0.0900",
+         "3",
+         "1",
+         "0.85",
+         "04355",
          "Aminoácido não essencial.\n"
          "Pó cristalino branco, de sabor adocicado.\n"
          "Função: tamponante e estabilizante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Ácido aminoacético", "Glicocola"}},
-        {"000037", "Inulina", "EXC", "g", "mg", "0.1400", "3", "1", "0.45", "04981",
+        {"000037",
+         "Inulina",
+         "EXC",
+         "g",
+         "mg",
+         "0.1400",
+         "3",
+         "1",
+         "0.45",
+         "04981",
          "Fruto-oligossacarídeo extraído da raiz de chicória.\n"
          "Pó branco, levemente adocicado, solúvel em água.\n"
          "Função: diluente e fibra prebiótica.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Fibra de chicória"}},
-        {"000038", "Polissorbato 80", "EXC", "ml", "ml", "0.0850", "3", "1", "1.07", "07288",
+        {"000038",
+         "Polissorbato 80",
+         "EXC",
+         "ml",
+         "ml",
+         "0.0850",
+         "3",
+         "1",
+         "1.07",
+         "07288",
          "Monooleato de sorbitano polioxietilenado (20).\n"
          "Líquido oleoso, amarelo, de odor característico.\n"
          "Função: tensoativo não iônico, solubilizante e emulsionante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Tween 80", "Monooleato de sorbitano etoxilado"}},
-        {"000039", "Triglicerídeos de cadeia média", "EXC", "ml", "ml", "0.1600", "3", "1", "0.95", "",
+        {"000039",
+         "Triglicerídeos de cadeia média",
+         "EXC",
+         "ml",
+         "ml",
+         "0.1600",
+         "3",
+         "1",
+         "0.95",
+         "",
          "Triglicerídeos dos ácidos caprílico e cáprico.\n"
          "Líquido oleoso, incolor, praticamente inodoro.\n"
          "Função: veículo oleoso de cápsulas moles e soluções orais.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"TCM", "Óleo TCM", "Miglyol 812"}},
-        {"000040", "Silicato de magnésio", "EXC", "g", "mg", "0.1200", "3.5", "1", "0.30", "",
+        {"000040",
+         "Silicato de magnésio",
+         "EXC",
+         "g",
+         "mg",
+         "0.1200",
+         "3.5",
+         "1",
+         "0.30",
+         "",
          "Silicato de magnésio sintético.\n"
          "Pó branco, fino, inodoro.\n"
          "Função: adsorvente e deslizante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Silicato de magnésio sintético"}},
-        {"000041", "Celulose microcristalina 101", "EXC", "g", "mg", "0.0600", "3.5", "1", "0.30", "",
+        {"000041",
+         "Celulose microcristalina 101",
+         "EXC",
+         "g",
+         "mg",
+         "0.0600",
+         "3.5",
+         "1",
+         "0.30",
+         "",
          "Celulose microcristalina, grau 101: tamanho médio de partícula 50 µm.\n"
          "Pó branco, fino, inodoro.\n"
          "Função: diluente de cápsulas para ativos de baixa dosagem.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Avicel PH 101"}},
-        {"000042", "Celulose microcristalina 102", "EXC", "g", "mg", "0.0650", "3.5", "1", "0.32", "",
+        {"000042",
+         "Celulose microcristalina 102",
+         "EXC",
+         "g",
+         "mg",
+         "0.0650",
+         "3.5",
+         "1",
+         "0.32",
+         "",
          "Celulose microcristalina, grau 102: tamanho médio de partícula 100 µm.\n"
          "Pó branco, granular, de escoamento superior ao grau 101.\n"
          "Função: diluente para encapsulação em máquina semiautomática.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Avicel PH 102"}},
-        {"000043", "Fosfato de cálcio tribásico", "EXC", "g", "mg", "0.0750", "3.5", "1", "0.35", "",
+        {"000043",
+         "Fosfato de cálcio tribásico",
+         "EXC",
+         "g",
+         "mg",
+         "0.0750",
+         "3.5",
+         "1",
+         "0.35",
+         "",
          "Mistura de fosfatos de cálcio, principalmente hidroxiapatita.\n"
          "Pó branco, amorfo, inodoro.\n"
          "Função: diluente e deslizante.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Fosfato tricálcico"}},
-        {"000044", "Lactose spray dried", "EXC", "g", "mg", "0.0850", "3.5", "1", "0.58", "",
+        {"000044",
+         "Lactose spray dried",
+         "EXC",
+         "g",
+         "mg",
+         "0.0850",
+         "3.5",
+         "1",
+         "0.58",
+         "",
          "Lactose monoidratada seca por atomização, partículas esféricas.\n"
          "Pó branco, de ótimo escoamento.\n"
          "Função: diluente para compressão direta e cápsulas.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Flowlac", "Lactose atomizada"}},
-        {"000045", "Estearil fumarato de sódio", "EXC", "g", "mg", "0.8500", "4", "1", "0.35", "",
+        {"000045",
+         "Estearil fumarato de sódio",
+         "EXC",
+         "g",
+         "mg",
+         "0.8500",
+         "4",
+         "1",
+         "0.35",
+         "",
          "Fabricante: Müller Chemie GmbH (Alemanha), importado.\n"
          "Preço de referência de importação: € 95,00/kg.\n"
          "Pó branco, fino, com aglomerados.\n"
          "Função: lubrificante hidrofílico, alternativa ao estearato de magnésio.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Estearilfumarato sódico"}},
-        {"000046", "Hidroxipropilcelulose", "EXC", "g", "mg", "0.5500", "4", "1", "0.50", "",
+        {"000046",
+         "Hidroxipropilcelulose",
+         "EXC",
+         "g",
+         "mg",
+         "0.5500",
+         "4",
+         "1",
+         "0.50",
+         "",
          "Éter de celulose parcialmente substituído por grupos hidroxipropila.\n"
          "Pó branco a levemente amarelado, inodoro.\n"
          "Função: aglutinante e formador de filme.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"HPC", "Klucel"}},
         // Active substances
-        {"000047", "Cloridrato de metformina", "ATV", "g", "mg", "0.2800", "4", "1", "0.60", "02036",
+        {"000047",
+         "Cloridrato de metformina",
+         "ATV",
+         "g",
+         "mg",
+         "0.2800",
+         "4",
+         "1",
+         "0.60",
+         "02036",
          "Antidiabético oral da classe das biguanidas.\n"
          "Pó cristalino branco, higroscópico.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Metformina HCl"}},
-        {"000048", "Omeprazol", "ATV", "g", "mg", "0.6500", "4", "1", "0.80", "06592",
+        {"000048",
+         "Omeprazol",
+         "ATV",
+         "g",
+         "mg",
+         "0.6500",
+         "4",
+         "1",
+         "0.80",
+         "06592",
          "Inibidor da bomba de prótons; usar na forma de pellets gastrorresistentes.\n"
          "Instável em meio ácido: não usar excipientes ácidos.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {}},
-        {"000049", "Ácido fólico", "ATV", "g", "mcg", "1.9000", "5", "1", "", "",
+        {"000049",
+         "Ácido fólico",
+         "ATV",
+         "g",
+         "mcg",
+         "1.9000",
+         "5",
+         "1",
+         "",
+         "",
          "Vitamina do complexo B.\n"
          "Pó cristalino amarelo ou alaranjado, inodoro.\n"
          "Baixa dosagem: diluir geometricamente antes de encapsular.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Folacina", "Vitamina B9"}},
-        {"000050", "Vitamina B12", "ATV", "g", "mcg", "38.0000", "5", "1", "", "",
+        {"000050",
+         "Vitamina B12",
+         "ATV",
+         "g",
+         "mcg",
+         "38.0000",
+         "5",
+         "1",
+         "",
+         "",
          "Cianocobalamina.\n"
          "Pó cristalino vermelho-escuro, higroscópico.\n"
          "Usar diluição a 1% para dosagens em microgramas.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"Cianocobalamina"}},
-        {"000051", "Sinvastatina", "ATV", "g", "mg", "1.4500", "4", "1", "", "08101",
+        {"000051",
+         "Sinvastatina",
+         "ATV",
+         "g",
+         "mg",
+         "1.4500",
+         "4",
+         "1",
+         "",
+         "08101",
          "Hipolipemiante, inibidor da HMG-CoA redutase.\n"
          "Pó cristalino branco, praticamente insolúvel em água.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {}},
-        {"000052", "Melatonina", "ATV", "g", "mg", "3.2000", "5", "1", "", "05595",
+        {"000052",
+         "Melatonina",
+         "ATV",
+         "g",
+         "mg",
+         "3.2000",
+         "5",
+         "1",
+         "",
+         "05595",
          "N-acetil-5-metoxitriptamina.\n"
          "Pó cristalino branco a levemente amarelado, sensível à luz.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {"N-acetil-5-metoxitriptamina"}},
-        {"000053", "Vitamina D3", "ATV", "g", "UI", "0.9500", "5", "1", "", "",
+        {"000053",
+         "Vitamina D3",
+         "ATV",
+         "g",
+         "UI",
+         "0.9500",
+         "5",
+         "1",
+         "",
+         "",
          "Colecalciferol diluído em pó, 100.000 UI/g.\n"
          "Pó branco a levemente amarelado.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade, em geladeira.",
          {"Colecalciferol"}},
-        {"000054", "Citrato de magnésio", "ATV", "g", "mg", "0.0950", "3", "1", "0.70", "",
+        {"000054",
+         "Citrato de magnésio",
+         "ATV",
+         "g",
+         "mg",
+         "0.0950",
+         "3",
+         "1",
+         "0.70",
+         "",
          "Fonte de magnésio; teor de magnésio elementar de cerca de 16%.\n"
          "Pó branco, higroscópico.\n"
          "Conservar em recipiente bem fechado, ao abrigo da luz e umidade.",
          {}},
         // Resale items
-        {"000055", "Frasco âmbar 60 ml", "REV", "un", "un", "1.3500", "2.5", "1", "", "",
+        {"000055",
+         "Frasco âmbar 60 ml",
+         "REV",
+         "un",
+         "un",
+         "1.3500",
+         "2.5",
+         "1",
+         "",
+         "",
          "Frasco de vidro âmbar tipo III, 60 ml, com tampa rosqueável.\n"
          "Para soluções e suspensões orais fotossensíveis.\n"
          "Armazenar em local limpo e seco, protegido de poeira.",
          {}},
-        {"000056", "Cápsula gelatinosa nº 0", "REV", "un", "un", "0.0280", "3", "1", "", "",
+        {"000056",
+         "Cápsula gelatinosa nº 0",
+         "REV",
+         "un",
+         "un",
+         "0.0280",
+         "3",
+         "1",
+         "",
+         "",
          "Cápsula dura de gelatina, tamanho 0, incolor.\n"
          "Volume interno aproximado de 0,68 ml.\n"
          "Armazenar entre 15 °C e 25 °C, umidade relativa entre 35% e 65%.",
@@ -406,7 +910,8 @@ const std::vector<DemoTest> &demoTests()
 {
     static const std::vector<DemoTest> tests = {
         {1, "Aspecto", "Pó branco ou quase branco, cristalino, inodoro."},
-        {2, "Aspecto (pó fino amorfo)", "Pó branco, fino, amorfo, leve, untuoso ao tato, isento de partículas estranhas."},
+        {2, "Aspecto (pó fino amorfo)",
+         "Pó branco, fino, amorfo, leve, untuoso ao tato, isento de partículas estranhas."},
         {3, "Solubilidade", "Facilmente solúvel em água; praticamente insolúvel em etanol e em éter etílico."},
         {4, "Perda por dessecação", "Máximo 5,0% (105 °C, 3 horas)."},
         {5, "pH (solução a 10%)", "Entre 4,0 e 6,5"},
@@ -430,31 +935,69 @@ const std::vector<DemoTestLink> &demoTestLinks()
 {
     static const std::vector<DemoTestLink> links = {
         // Lactose
-        {"000001", 1}, {"000001", 3}, {"000001", 6}, {"000001", 14}, {"000001", 11},
+        {"000001", 1},
+        {"000001", 3},
+        {"000001", 6},
+        {"000001", 14},
+        {"000001", 11},
         // Celulose microcristalina
-        {"000002", 2}, {"000002", 4}, {"000002", 8}, {"000002", 9},
+        {"000002", 2},
+        {"000002", 4},
+        {"000002", 8},
+        {"000002", 9},
         // Amido de milho
-        {"000003", 2}, {"000003", 4}, {"000003", 5}, {"000003", 11},
+        {"000003", 2},
+        {"000003", 4},
+        {"000003", 5},
+        {"000003", 11},
         // Estearato de magnesio
-        {"000004", 2}, {"000004", 4}, {"000004", 9}, {"000004", 11},
+        {"000004", 2},
+        {"000004", 4},
+        {"000004", 9},
+        {"000004", 11},
         // Talco
-        {"000005", 2}, {"000005", 6}, {"000005", 4}, {"000005", 9}, {"000005", 11},
+        {"000005", 2},
+        {"000005", 6},
+        {"000005", 4},
+        {"000005", 9},
+        {"000005", 11},
         // Dioxido de silicio coloidal
-        {"000006", 2}, {"000006", 4}, {"000006", 10},
+        {"000006", 2},
+        {"000006", 4},
+        {"000006", 10},
         // Fosfato de calcio dibasico
-        {"000007", 1}, {"000007", 6}, {"000007", 9},
+        {"000007", 1},
+        {"000007", 6},
+        {"000007", 9},
         // Manitol
-        {"000009", 1}, {"000009", 3}, {"000009", 12}, {"000009", 4},
+        {"000009", 1},
+        {"000009", 3},
+        {"000009", 12},
+        {"000009", 4},
         // Croscarmelose sodica
-        {"000012", 2}, {"000012", 5}, {"000012", 4}, {"000012", 10},
+        {"000012", 2},
+        {"000012", 5},
+        {"000012", 4},
+        {"000012", 10},
         // Povidona
-        {"000014", 2}, {"000014", 3}, {"000014", 5}, {"000014", 13},
+        {"000014", 2},
+        {"000014", 3},
+        {"000014", 5},
+        {"000014", 13},
         // Hipromelose
-        {"000027", 2}, {"000027", 13}, {"000027", 4}, {"000027", 10},
+        {"000027", 2},
+        {"000027", 13},
+        {"000027", 4},
+        {"000027", 10},
         // Excipiente padrao para capsulas
-        {"000033", 2}, {"000033", 7}, {"000033", 8}, {"000033", 11},
+        {"000033", 2},
+        {"000033", 7},
+        {"000033", 8},
+        {"000033", 11},
         // Celulose microcristalina 101
-        {"000041", 2}, {"000041", 7}, {"000041", 8},
+        {"000041", 2},
+        {"000041", 7},
+        {"000041", 8},
     };
     return links;
 }
@@ -475,10 +1018,13 @@ const std::vector<DemoPurchase> &demoPurchases()
 {
     static const std::vector<DemoPurchase> purchases = {
         {"Matriz", "018734", "PHARMAQUIMICA", "2025-01-14", "5000", "g", "0.0420", "210.00", "Lactose", true},
-        {"Matriz", "018734", "PHARMAQUIMICA", "2025-01-14", "2000", "g", "0.0580", "116.00", "Celulose microcristalina 101", true},
-        {"Matriz", "018734", "PHARMAQUIMICA", "2025-01-14", "500", "g", "0.0850", "42.50", "Estearato de magnesio", true},
+        {"Matriz", "018734", "PHARMAQUIMICA", "2025-01-14", "2000", "g", "0.0580", "116.00",
+         "Celulose microcristalina 101", true},
+        {"Matriz", "018734", "PHARMAQUIMICA", "2025-01-14", "500", "g", "0.0850", "42.50", "Estearato de magnesio",
+         true},
 
-        {"Matriz", "004521", "QUIMIARA", "2025-02-20", "500", "g", "0.2650", "132.50", "Dioxido de silicio coloidal", true},
+        {"Matriz", "004521", "QUIMIARA", "2025-02-20", "500", "g", "0.2650", "132.50", "Dioxido de silicio coloidal",
+         true},
         {"Matriz", "004521", "QUIMIARA", "2025-02-20", "5", "kg", "17.9000", "89.50", "Talco", true},
 
         {"Filial 1", "018902", "PHARMAQUIMICA", "2025-03-11", "2000", "g", "0.0430", "86.00", "Lactose", true},
@@ -488,22 +1034,29 @@ const std::vector<DemoPurchase> &demoPurchases()
         {"Matriz", "000873", "SULFARMA", "2025-04-08", "500", "g", "0.3650", "182.50", "Povidona", true},
         {"Matriz", "000873", "SULFARMA", "2025-04-08", "1000", "g", "0.1050", "105.00", "Manitol", true},
 
-        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "3000", "g", "0.0620", "186.00", "Celulose microcristalina 102", true},
-        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "2000", "g", "0.0530", "106.00", "Fosfato de calcio dibasico", true},
-        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "500", "g", "0.1350", "67.50", "Lauril sulfato de sodio", true},
+        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "3000", "g", "0.0620", "186.00",
+         "Celulose microcristalina 102", true},
+        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "2000", "g", "0.0530", "106.00", "Fosfato de calcio dibasico",
+         true},
+        {"Matriz", "112045", "MINASFARMA", "2025-05-22", "500", "g", "0.1350", "67.50", "Lauril sulfato de sodio",
+         true},
 
-        {"Filial 1", "004788", "QUIMIARA", "2025-06-30", "5000", "g", "0.0650", "325.00", "Excipiente padrao para capsulas", true},
+        {"Filial 1", "004788", "QUIMIARA", "2025-06-30", "5000", "g", "0.0650", "325.00",
+         "Excipiente padrao para capsulas", true},
         {"Filial 1", "004788", "QUIMIARA", "2025-06-30", "2", "kg", "18.2000", "36.40", "TALCO", true},
 
         {"Matriz", "019377", "PHARMAQUIMICA", "2025-08-05", "10000", "g", "0.0440", "440.00", "LACTOSE", true},
-        {"Matriz", "019377", "PHARMAQUIMICA", "2025-08-05", "1000", "g", "0.0880", "88.00", "ESTEARATO DE MAGNESIO", true},
-        {"Matriz", "019377", "PHARMAQUIMICA", "2025-08-05", "250", "g", "0.2750", "68.75", "DIOXIDO DE SILICIO COLOIDAL", true},
+        {"Matriz", "019377", "PHARMAQUIMICA", "2025-08-05", "1000", "g", "0.0880", "88.00", "ESTEARATO DE MAGNESIO",
+         true},
+        {"Matriz", "019377", "PHARMAQUIMICA", "2025-08-05", "250", "g", "0.2750", "68.75",
+         "DIOXIDO DE SILICIO COLOIDAL", true},
 
         {"Matriz", "006120", "NORQUIMICA", "2025-09-17", "5000", "g", "0.0330", "165.00", "Maltodextrina", true},
         {"Matriz", "006120", "NORQUIMICA", "2025-09-17", "1000", "g", "0.1380", "138.00", "Inulina", true},
         {"Matriz", "006120", "NORQUIMICA", "2025-09-17", "250", "g", "0.3200", "80.00", "Croscarmelose sodica", true},
 
-        {"Filial 1", "113390", "MINASFARMA", "2025-10-28", "5000", "g", "0.0595", "297.50", "Celulose microcristalina 101", true},
+        {"Filial 1", "113390", "MINASFARMA", "2025-10-28", "5000", "g", "0.0595", "297.50",
+         "Celulose microcristalina 101", true},
         {"Filial 1", "113390", "MINASFARMA", "2025-10-28", "20", "kg", "12.1000", "242.00", "Amido de milho", true},
 
         {"Matriz", "001045", "SULFARMA", "2025-12-03", "2000", "g", "0.1080", "216.00", "Manitol", true},
@@ -512,29 +1065,37 @@ const std::vector<DemoPurchase> &demoPurchases()
         // Supplier written in other letter case: still matches the trade name upper-cased
         {"Matriz", "019842", "Pharmaquimica", "2026-01-20", "5000", "g", "0.0450", "225.00", "Lactose", true},
 
-        {"Matriz", "004977", "QUIMIARA", "2026-01-20", "3000", "g", "0.0670", "201.00", "Excipiente padrao para capsulas", true},
+        {"Matriz", "004977", "QUIMIARA", "2026-01-20", "3000", "g", "0.0670", "201.00",
+         "Excipiente padrao para capsulas", true},
 
         // Supplier not registered: no telephone
-        {"Filial 1", "000341", "FARMOSUL IMPORTADORA", "2026-02-26", "500", "g", "0.2800", "140.00", "Dioxido de silicio coloidal", true},
+        {"Filial 1", "000341", "FARMOSUL IMPORTADORA", "2026-02-26", "500", "g", "0.2800", "140.00",
+         "Dioxido de silicio coloidal", true},
 
         // Invoice row missing
         {"Filial 1", "000412", "SULFARMA", "2026-03-05", "500", "g", "0.1100", "55.00", "Manitol", false},
 
         {"Matriz", "005230", "QUIMIARA", "2026-04-14", "1000", "g", "0.0900", "90.00", "Estearato de magnesio", true},
-        {"Matriz", "005230", "QUIMIARA", "2026-04-14", "2000", "g", "0.0640", "128.00", "Celulose microcristalina 102", true},
-        {"Matriz", "005230", "QUIMIARA", "2026-04-14", "1000", "g", "0.0550", "55.00", "Fosfato de calcio dibasico", true},
+        {"Matriz", "005230", "QUIMIARA", "2026-04-14", "2000", "g", "0.0640", "128.00", "Celulose microcristalina 102",
+         true},
+        {"Matriz", "005230", "QUIMIARA", "2026-04-14", "1000", "g", "0.0550", "55.00", "Fosfato de calcio dibasico",
+         true},
         {"Matriz", "005230", "QUIMIARA", "2026-04-14", "3", "kg", "18.5000", "55.50", "Talco", true},
 
         {"Matriz", "007015", "NORQUIMICA", "2026-06-09", "3000", "g", "0.0345", "103.50", "Maltodextrina", true},
-        {"Matriz", "007015", "NORQUIMICA", "2026-06-09", "250", "g", "0.1400", "35.00", "Lauril sulfato de sodio", true},
+        {"Matriz", "007015", "NORQUIMICA", "2026-06-09", "250", "g", "0.1400", "35.00", "Lauril sulfato de sodio",
+         true},
         {"Matriz", "007015", "NORQUIMICA", "2026-06-09", "500", "g", "0.1420", "71.00", "Inulina", true},
 
-        {"Matriz", "114872", "MINASFARMA", "2026-08-18", "5000", "g", "0.0610", "305.00", "Celulose microcristalina 101", true},
+        {"Matriz", "114872", "MINASFARMA", "2026-08-18", "5000", "g", "0.0610", "305.00",
+         "Celulose microcristalina 101", true},
         {"Matriz", "114872", "MINASFARMA", "2026-08-18", "10", "kg", "12.4000", "124.00", "AMIDO DE MILHO", true},
 
         {"Filial 1", "020511", "PHARMAQUIMICA", "2026-10-07", "1000", "g", "0.1120", "112.00", "Manitol", true},
-        {"Filial 1", "020511", "PHARMAQUIMICA", "2026-10-07", "5000", "g", "0.0685", "342.50", "Excipiente padrao para capsulas", true},
-        {"Filial 1", "020511", "PHARMAQUIMICA", "2026-10-07", "500", "g", "0.3250", "162.50", "Croscarmelose sodica", true},
+        {"Filial 1", "020511", "PHARMAQUIMICA", "2026-10-07", "5000", "g", "0.0685", "342.50",
+         "Excipiente padrao para capsulas", true},
+        {"Filial 1", "020511", "PHARMAQUIMICA", "2026-10-07", "500", "g", "0.3250", "162.50", "Croscarmelose sodica",
+         true},
 
         // Invoice row missing: the newest lactose purchase is not listed
         {"Matriz", "005912", "QUIMIARA", "2026-11-19", "10000", "g", "0.0460", "460.00", "Lactose", false},

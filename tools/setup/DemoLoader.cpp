@@ -19,7 +19,10 @@ const DemoUser users[] = {
     {"CARLA", "4321", false, false, "03"}, // no right to the register
 };
 
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QVariant orNull(const char *utf8)
 {
@@ -52,16 +55,15 @@ void insertAll(Connection &db)
 
     for (const DemoComponent &c : demoComponents()) {
         const QString name = NormalizeName(text(c.name));
-        db.executeDirect(
-            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, UNID_VENDA, CONTROLADA,"
-                           " CUSTOUNITR, MULTIPLICADOR, DIVISORUNID, PRECOR, FATORCORRECAO, DENSIDADE,"
-                           " FATORDILUICAO, USAEXCIPIENTE, USOCONTINUO, GRUPOF, USAR_FORMPRECO, DCB,"
-                           " QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, FICHATECNICA)"
-                           " values (?, ?, ?, ?, ?, 'Não', ?, ?, ?, ?, 1, ?, 1, 'S', 'N', 'N', 'S', ?,"
-                           " ?, ?, ?, cast(? as blob sub_type text character set utf8))"),
-            {text(c.code), name, text(c.group), text(c.unit), text(c.saleUnit), text(c.cost),
-             text(c.multiplier), text(c.divisor), salePrice(c), orNull(*c.density ? c.density : "1"),
-             orNull(c.dcb), 5000.0, 1000.0, 20000.0, orNull(c.technicalSheet)});
+        db.executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, UNID_VENDA, CONTROLADA,"
+                                        " CUSTOUNITR, MULTIPLICADOR, DIVISORUNID, PRECOR, FATORCORRECAO, DENSIDADE,"
+                                        " FATORDILUICAO, USAEXCIPIENTE, USOCONTINUO, GRUPOF, USAR_FORMPRECO, DCB,"
+                                        " QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, FICHATECNICA)"
+                                        " values (?, ?, ?, ?, ?, 'Não', ?, ?, ?, ?, 1, ?, 1, 'S', 'N', 'N', 'S', ?,"
+                                        " ?, ?, ?, cast(? as blob sub_type text character set utf8))"),
+                         {text(c.code), name, text(c.group), text(c.unit), text(c.saleUnit), text(c.cost),
+                          text(c.multiplier), text(c.divisor), salePrice(c), orNull(*c.density ? c.density : "1"),
+                          orNull(c.dcb), 5000.0, 1000.0, 20000.0, orNull(c.technicalSheet)});
         for (const char *synonym : c.synonyms)
             db.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, ?, ?)"),
                              {NormalizeName(text(synonym)), text(c.code), text(c.group)});
@@ -71,8 +73,9 @@ void insertAll(Connection &db)
         db.executeDirect(QStringLiteral("insert into DCB (DCB, DESCRICAO, CONTROLADA, UNIDADE) values (?, ?, 'N', ?)"),
                          {text(d.code), text(d.description), text(d.unit)});
     for (const DemoTest &t : demoTests())
-        db.executeDirect(QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
-                         {t.code, text(t.name), text(t.requirement)});
+        db.executeDirect(
+            QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
+            {t.code, text(t.name), text(t.requirement)});
     for (const DemoTestLink &l : demoTestLinks())
         db.executeDirect(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, ?)"),
                          {text(l.componentCode), l.testCode});
@@ -86,8 +89,9 @@ void insertAll(Connection &db)
         const QString invoice = QStringLiteral("%1|%2|%3").arg(text(p.date), text(p.invoice), text(p.supplier));
         if (p.withInvoice && !invoices.contains(invoice)) {
             invoices.insert(invoice);
-            db.executeDirect(QStringLiteral("insert into NFISCAL (DATA, NOTAFISCAL, FORNECEDOR) values (cast(? as date), ?, ?)"),
-                             {text(p.date), text(p.invoice), text(p.supplier)});
+            db.executeDirect(
+                QStringLiteral("insert into NFISCAL (DATA, NOTAFISCAL, FORNECEDOR) values (cast(? as date), ?, ?)"),
+                {text(p.date), text(p.invoice), text(p.supplier)});
         }
         db.executeDirect(QStringLiteral("insert into COMPRAS (LABORATORIO, NOTAFISCAL, FORNECEDOR, DATA, QUANTIDADE,"
                                         " UNIDADE, PRECOUNITR, SALDO, COMPONENTE)"
@@ -123,7 +127,8 @@ void loadDemoData(const QString &folder)
     auto db = openMainDatabase(folder);
     if (count(*db, QStringLiteral("COMPONEN")) > 0 || count(*db, QStringLiteral("USUARIOS")) > 0)
         throw SetupError(QStringLiteral("The installation %1 already holds components or users;"
-                                        " the demo data is loaded only into a new installation.").arg(folder));
+                                        " the demo data is loaded only into a new installation.")
+                             .arg(folder));
     try {
         insertAll(*db);
         loadManualPages(*openManualDatabase(folder));

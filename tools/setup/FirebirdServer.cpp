@@ -62,7 +62,7 @@ void makeFolder(const QString &path)
 
 sockaddr_in loopback(int port)
 {
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -104,7 +104,7 @@ bool portListening(int port)
     const QByteArray hexPort = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
     const QByteArray loopback = "0100007F:" + hexPort;
     const QByteArray any = "00000000:" + hexPort;
-    table.readLine();   // the heading
+    table.readLine(); // the heading
     while (!table.atEnd()) {
         const QList<QByteArray> fields = table.readLine().simplified().split(' ');
         if (fields.size() > 3 && (fields.at(1) == loopback || fields.at(1) == any) && fields.at(3) == "0A")
@@ -161,8 +161,8 @@ void usePrivateLockFolder()
     ::mkdir(path.constData(), 0700);
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        throw SetupError(QStringLiteral("%1 must be a folder of yours: it holds the lock files of embedded Firebird.")
-                             .arg(folder));
+        throw SetupError(
+            QStringLiteral("%1 must be a folder of yours: it holds the lock files of embedded Firebird.").arg(folder));
     qputenv("FIREBIRD_LOCK", path);
 }
 
@@ -177,7 +177,8 @@ void runIsql(const QString &script, const QStringList &environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     isql.setProcessEnvironment(env);
     isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), input.fileName()});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), input.fileName()});
     if (!isql.waitForStarted())
         throw SetupError(QStringLiteral("isql-fb cannot be started; install the package firebird3.0-utils."));
     isql.waitForFinished(120000);
@@ -210,15 +211,16 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
     const QString r = root();
     makeFolder(r + QStringLiteral("lock"));
     makeFolder(r + QStringLiteral("intl"));
-    writeFile(r + QStringLiteral("firebird.conf"),
-              QStringLiteral("# Private server of the installation %1\n"
-                             "RemoteServicePort = %2\n"
-                             "RemoteBindAddress = %4\n"
-                             "SecurityDatabase = %3security3.fdb\n"
-                             "UdfAccess = None\n")
-                  .arg(m_folder).arg(port).arg(r, listenAddress).toUtf8());
-    writeFile(r + QStringLiteral("databases.conf"),
-              QStringLiteral("telvorim = %1\n").arg(mainDatabaseFile()).toUtf8());
+    writeFile(r + QStringLiteral("firebird.conf"), QStringLiteral("# Private server of the installation %1\n"
+                                                                  "RemoteServicePort = %2\n"
+                                                                  "RemoteBindAddress = %4\n"
+                                                                  "SecurityDatabase = %3security3.fdb\n"
+                                                                  "UdfAccess = None\n")
+                                                       .arg(m_folder)
+                                                       .arg(port)
+                                                       .arg(r, listenAddress)
+                                                       .toUtf8());
+    writeFile(r + QStringLiteral("databases.conf"), QStringLiteral("telvorim = %1\n").arg(mainDatabaseFile()).toUtf8());
     copyFile(lib + QStringLiteral("/intl/libfbintl.so"), r + QStringLiteral("intl/libfbintl.so"));
     copyFile(lib + QStringLiteral("/intl/fbintl.conf"), r + QStringLiteral("intl/fbintl.conf"));
     copyFile(lib + QStringLiteral("/firebird.msg"), r + QStringLiteral("firebird.msg"));
@@ -230,10 +232,14 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
     QFile::remove(security);
     if (!QFileInfo::exists(securityScript))
         throw SetupError(QStringLiteral("%1 is missing; install the package firebird3.0-server.").arg(securityScript));
-    const QStringList env = {QStringLiteral("FIREBIRD=") + r, QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
-    runIsql(QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlQuoted(security), sqlQuoted(securityScript)), env);
+    const QStringList env = {QStringLiteral("FIREBIRD=") + r,
+                             QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
+    runIsql(
+        QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlQuoted(security), sqlQuoted(securityScript)),
+        env);
     runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD 'qelvandor';\nCOMMIT;\n")
-                .arg(sqlQuoted(security)), env);
+                .arg(sqlQuoted(security)),
+            env);
 }
 
 int FirebirdServer::port() const
@@ -266,16 +272,20 @@ bool FirebirdServer::start() const
 {
     if (!QFileInfo::exists(serverBinary))
         throw SetupError(QStringLiteral("The Firebird server is not installed (%1 is missing);"
-                                        " install the package firebird3.0-server.").arg(serverBinary));
+                                        " install the package firebird3.0-server.")
+                             .arg(serverBinary));
     const int p = port();
     if (p == 0)
         throw SetupError(QStringLiteral("%1 is not an installation folder (no servidor/firebird.conf);"
-                                        " make one with: telvorim-setup create %1").arg(m_folder));
+                                        " make one with: telvorim-setup create %1")
+                             .arg(m_folder));
     if (runningPid())
         return false;
     if (!portFree(p))
         throw SetupError(QStringLiteral("Port %1 on 127.0.0.1 is already in use by another program;"
-                                        " the server of %2 cannot start.").arg(p).arg(m_folder));
+                                        " the server of %2 cannot start.")
+                             .arg(p)
+                             .arg(m_folder));
 
     const QString r = root();
     QProcess server;

@@ -10,7 +10,7 @@ public:
     // installFolder: the installation folder (with or without closing separator).
     explicit FirebirdServer(const QString &installFolder);
 
-    QString root() const;            // <folder>/servidor/
+    QString root() const;             // <folder>/servidor/
     QString mainDatabaseFile() const; // <folder>/dados/telvorim.bd, the alias "telvorim"
 
     // Writes the server's root for the given port and builds its security

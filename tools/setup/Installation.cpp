@@ -24,7 +24,6 @@ QString folderPath(const QString &folder)
     return QDir(folder).absolutePath() + QLatin1Char('/');
 }
 
-
 // One settings line: the 48-character label, a blank, the value.
 QByteArray settingsLine(const char *label, const QString &value)
 {
@@ -44,7 +43,8 @@ void writeSettings(const QString &folder, const QString &serverAddress)
 void createDatabase(const QString &file, const QStringList &schema)
 {
     runIsql(QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA' PASSWORD 'qelvandor' PAGE_SIZE 8192"
-                           " DEFAULT CHARACTER SET WIN1252;\nCOMMIT;\n").arg(sqlQuoted(file)));
+                           " DEFAULT CHARACTER SET WIN1252;\nCOMMIT;\n")
+                .arg(sqlQuoted(file)));
     Connection db(QStringLiteral("Setup"), file);
     try {
         for (const QString &statement : schema)
@@ -81,7 +81,8 @@ void createInstallation(const QString &folder, int port, const QString &listenAd
     const QDir dir(path);
     if (dir.exists() && !dir.isEmpty())
         throw SetupError(QStringLiteral("The folder %1 already exists and is not empty;"
-                                        " choose a new folder for the installation.").arg(path));
+                                        " choose a new folder for the installation.")
+                             .arg(path));
     if (!QDir().mkpath(path + QStringLiteral("dados")))
         throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
     if (port == 0)
@@ -118,10 +119,10 @@ std::unique_ptr<Connection> openMainDatabase(const QString &folder)
     const FirebirdServer server(folderPath(folder));
     if (!QFileInfo::exists(server.mainDatabaseFile()))
         throw SetupError(QStringLiteral("%1 is not an installation folder (no dados/telvorim.bd);"
-                                        " make one with: telvorim-setup create %1").arg(folderPath(folder)));
-    const QString database = server.runningPid()
-        ? QStringLiteral("127.0.0.1/%1:telvorim").arg(server.port())
-        : server.mainDatabaseFile();
+                                        " make one with: telvorim-setup create %1")
+                             .arg(folderPath(folder)));
+    const QString database =
+        server.runningPid() ? QStringLiteral("127.0.0.1/%1:telvorim").arg(server.port()) : server.mainDatabaseFile();
     return openConnection(QStringLiteral("TelvDados"), database);
 }
 
@@ -143,7 +144,8 @@ QString accessString(QChar initial, bool registerRight, bool financialRight)
         const int granted = (code + position + 1) % 256;
         if (granted == 0x81 || granted == 0x8D || granted == 0x8F || granted == 0x90 || granted == 0x9D)
             throw SetupError(QStringLiteral("Rights cannot be granted to names starting with \"%1\":"
-                                            " the access character would fall outside Windows-1252.").arg(QChar(code)));
+                                            " the access character would fall outside Windows-1252.")
+                                 .arg(QChar(code)));
         return decodeWin1252(QByteArray(1, char(granted)));
     };
     QString access;
@@ -156,19 +158,21 @@ QString accessString(QChar initial, bool registerRight, bool financialRight)
     return access;
 }
 
-void addUser(Connection &db, const QString &name, const QString &password,
-             bool registerRight, bool financialRight)
+void addUser(Connection &db, const QString &name, const QString &password, bool registerRight, bool financialRight)
 {
     const QString upperName = upperAscii(name);
     if (upperName.isEmpty())
         throw SetupError(QStringLiteral("A user needs a name."));
     if (upperName.size() > 15)
-        throw SetupError(QStringLiteral("The user name %1 has more than 15 characters and could never log in.").arg(name));
+        throw SetupError(
+            QStringLiteral("The user name %1 has more than 15 characters and could never log in.").arg(name));
     if (password.size() > 6)
-        throw SetupError(QStringLiteral("The password of %1 has more than 6 characters and could never match.").arg(name));
+        throw SetupError(
+            QStringLiteral("The password of %1 has more than 6 characters and could never match.").arg(name));
     try {
-        execute(db, QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO, LOGADO, CONSIST_INICIAL)"
-                                   " values (?, ?, ?, 'N', 'S')"),
+        execute(db,
+                QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO, LOGADO, CONSIST_INICIAL)"
+                               " values (?, ?, ?, 'N', 'S')"),
                 {ScrambleText(upperName), ScrambleText(upperAscii(password)),
                  accessString(upperName.at(0), registerRight, financialRight)});
     } catch (const TextEncodingError &error) {
@@ -178,8 +182,9 @@ void addUser(Connection &db, const QString &name, const QString &password,
 
 void addStation(Connection &db, const QString &code, const QString &user, const QString &databaseName)
 {
-    execute(db, QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO)"
-                               " values (?, ?, 'ESTACAO', 'N', ?)"),
+    execute(db,
+            QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO)"
+                           " values (?, ?, 'ESTACAO', 'N', ?)"),
             {code, databaseName, user});
 }
 

@@ -36,11 +36,9 @@ QString accessString(QChar initial, bool registerRight, bool financialRight);
 // Stores a user as the login looks it up: name and password upper-cased
 // (a to z only) and scrambled. Names longer than 15 or passwords longer
 // than 6 characters could never log in and are refused.
-void addUser(Connection &db, const QString &name, const QString &password,
-             bool registerRight, bool financialRight);
+void addUser(Connection &db, const QString &name, const QString &password, bool registerRight, bool financialRight);
 
 // A workstation row for user (stored as given; the claim compares upper-cased).
-void addStation(Connection &db, const QString &code, const QString &user,
-                const QString &databaseName);
+void addStation(Connection &db, const QString &code, const QString &user, const QString &databaseName);
 
 void addUnit(Connection &db, const QString &unit);

@@ -59,7 +59,8 @@ int run(const QStringList &args)
         if (const qsizetype l = rest.indexOf(QStringLiteral("--listen")); l >= 0) {
             listen = rest.value(l + 1);
             if (listen.isEmpty() || listen.startsWith(QLatin1String("--")))
-                throw SetupError(QStringLiteral("--listen takes an address of this machine, or 0.0.0.0 for all of them."));
+                throw SetupError(
+                    QStringLiteral("--listen takes an address of this machine, or 0.0.0.0 for all of them."));
         }
         createInstallation(folder, port, listen);
         say(QStringLiteral("Installation created in %1 (server port %2).").arg(folder).arg(server.port()));
@@ -67,14 +68,18 @@ int run(const QStringList &args)
         prepareWorkstation(folder, rest.at(0));
         say(QStringLiteral("%1 is a workstation of the server %2.").arg(folder, rest.at(0)));
     } else if (command == QLatin1String("start")) {
-        say(server.start() ? QStringLiteral("Server of %1 started on 127.0.0.1/%2.").arg(folder).arg(server.port())
-                           : QStringLiteral("Server of %1 already runs on 127.0.0.1/%2.").arg(folder).arg(server.port()));
+        say(server.start()
+                ? QStringLiteral("Server of %1 started on 127.0.0.1/%2.").arg(folder).arg(server.port())
+                : QStringLiteral("Server of %1 already runs on 127.0.0.1/%2.").arg(folder).arg(server.port()));
     } else if (command == QLatin1String("stop")) {
         say(server.stop() ? QStringLiteral("Server of %1 stopped.").arg(folder)
                           : QStringLiteral("Server of %1 was not running.").arg(folder));
     } else if (command == QLatin1String("status")) {
         const qint64 pid = server.runningPid();
-        say(pid ? QStringLiteral("Server of %1 runs on 127.0.0.1/%2 (process %3).").arg(folder).arg(server.port()).arg(pid)
+        say(pid ? QStringLiteral("Server of %1 runs on 127.0.0.1/%2 (process %3).")
+                      .arg(folder)
+                      .arg(server.port())
+                      .arg(pid)
                 : QStringLiteral("Server of %1 is stopped.").arg(folder));
         return pid ? 0 : 3;
     } else if (command == QLatin1String("add-user") && rest.size() >= 2) {
@@ -96,7 +101,8 @@ int run(const QStringList &args)
         say(QStringLiteral("Main database of %1 backed up to %2.").arg(folder, rest.at(0)));
     } else if (command == QLatin1String("restore") && rest.size() == 1) {
         restoreInstallation(folder, rest.at(0));
-        say(QStringLiteral("Main database of %1 restored from %2; reopen the programs that were open.").arg(folder, rest.at(0)));
+        say(QStringLiteral("Main database of %1 restored from %2; reopen the programs that were open.")
+                .arg(folder, rest.at(0)));
     } else if (command == QLatin1String("demo")) {
         loadDemoData(folder);
         say(QStringLiteral("Demo data loaded into %1.").arg(folder));
