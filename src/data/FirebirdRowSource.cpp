@@ -343,6 +343,34 @@ int keyField(const std::vector<FieldDef> &fields, const SetDefinition &def)
             return i;
     return -1;
 }
+
+// Reads the full rows of the given keys, a batch of keys per query, handing
+// each row with its record version to take.
+template <typename Take>
+void fetchByKeys(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status,
+                 const SetDefinition &def, const QList<QByteArray> &keys, const FieldDef &keyDef, Take take)
+{
+    for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
+        const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
+        Layout layout;
+        query(
+            attachment, transaction, status, def.rowsByKeySql(int(batch.size())),
+            [&](IMessageMetadata *input, unsigned char *message) {
+                for (int i = 0; i < int(batch.size()); ++i)
+                    bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
+            },
+            [&](IMessageMetadata *meta, const unsigned char *message) {
+                if (!message) {
+                    layout = layoutOf(meta, status, true, def.onDemandBlob);
+                    return;
+                }
+                RowBuilder row(int(layout.fields.size()));
+                for (size_t i = 0; i < layout.fields.size(); ++i)
+                    addCell(row, layout.cells[i], message, attachment, transaction, status);
+                take(at<qint64>(message, layout.cells[size_t(layout.version)].offset), row.finish());
+            });
+    }
+}
 } // namespace
 
 ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
@@ -560,28 +588,10 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
                 usable = false;
                 return;
             }
-            for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
-                const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
-                Layout rows;
-                query(
-                    attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
-                    [&](IMessageMetadata *input, unsigned char *message) {
-                        for (int i = 0; i < int(batch.size()); ++i)
-                            bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
-                    },
-                    [&](IMessageMetadata *meta, const unsigned char *message) {
-                        if (!message) {
-                            rows = layoutOf(meta, status, true, def->onDemandBlob);
-                            return;
-                        }
-                        RowBuilder row(int(rows.fields.size()));
-                        for (size_t i = 0; i < rows.fields.size(); ++i)
-                            addCell(row, rows.cells[i], message, attachment, transaction, status);
-                        const StoredRow stored = row.finish();
-                        changed.insert(stored.raw(key),
-                                       Known{at<qint64>(message, rows.cells[size_t(rows.version)].offset), stored});
-                    });
-            }
+            fetchByKeys(attachment, transaction, status, *def, keys, keyDef, [&](qint64 version, StoredRow row) {
+                const QByteArray k = row.raw(key);
+                changed.insert(k, Known{version, std::move(row)});
+            });
             usable = changed.size() == keys.size();
         });
     if (!usable)
@@ -660,28 +670,10 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
                 if (hit == m_known.constEnd() || hit->version != versions[i])
                     missing << order[i];
             }
-            for (qsizetype from = 0; from < missing.size(); from += keysPerQuery) {
-                const QList<QByteArray> batch = missing.mid(from, keysPerQuery);
-                Layout layout;
-                query(
-                    attachment, transaction, status, def->rowsByKeySql(int(batch.size())),
-                    [&](IMessageMetadata *input, unsigned char *message) {
-                        for (int i = 0; i < int(batch.size()); ++i)
-                            bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
-                    },
-                    [&](IMessageMetadata *meta, const unsigned char *message) {
-                        if (!message) {
-                            layout = layoutOf(meta, status, true, def->onDemandBlob);
-                            return;
-                        }
-                        RowBuilder row(int(layout.fields.size()));
-                        for (size_t i = 0; i < layout.fields.size(); ++i)
-                            addCell(row, layout.cells[i], message, attachment, transaction, status);
-                        const StoredRow stored = row.finish();
-                        fetched.insert(stored.raw(key),
-                                       Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
-                    });
-            }
+            fetchByKeys(attachment, transaction, status, *def, missing, keyDef, [&](qint64 version, StoredRow row) {
+                const QByteArray k = row.raw(key);
+                fetched.insert(k, Known{version, std::move(row)});
+            });
         });
     if (!usable)
         return readWhole(request);
