@@ -119,6 +119,15 @@ T at(const unsigned char *message, unsigned offset)
     return v;
 }
 
+// A scaled column is a decimal, kept as its scaled integer; others are whole numbers.
+void addWhole(RowBuilder &row, const Slot &slot, qint64 value)
+{
+    if (slot.scale < 0)
+        row.addInt64(value);
+    else
+        row.addInt32(qint32(value));
+}
+
 void addCell(RowBuilder &row, const Slot &slot, const unsigned char *message, IAttachment *attachment,
              ITransaction *transaction, ThrowStatusWrapper &status)
 {
@@ -133,24 +142,9 @@ void addCell(RowBuilder &row, const Slot &slot, const unsigned char *message, IA
         return;
     }
     case SQL_TEXT: row.addBytes(reinterpret_cast<const char *>(message + slot.offset), int(slot.length)); return;
-    case SQL_SHORT:
-        if (slot.scale < 0)
-            row.addInt64(at<qint16>(message, slot.offset));
-        else
-            row.addInt32(at<qint16>(message, slot.offset));
-        return;
-    case SQL_LONG:
-        if (slot.scale < 0)
-            row.addInt64(at<qint32>(message, slot.offset));
-        else
-            row.addInt32(at<qint32>(message, slot.offset));
-        return;
-    case SQL_INT64:
-        if (slot.scale < 0)
-            row.addInt64(at<qint64>(message, slot.offset));
-        else
-            row.addInt32(qint32(at<qint64>(message, slot.offset)));
-        return;
+    case SQL_SHORT: addWhole(row, slot, at<qint16>(message, slot.offset)); return;
+    case SQL_LONG: addWhole(row, slot, at<qint32>(message, slot.offset)); return;
+    case SQL_INT64: addWhole(row, slot, at<qint64>(message, slot.offset)); return;
     case SQL_BOOLEAN: row.addInt32(message[slot.offset] ? 1 : 0); return;
     case SQL_FLOAT: row.addDouble(double(at<float>(message, slot.offset))); return;
     case SQL_DOUBLE:

@@ -104,7 +104,7 @@ EditorWindow::EditorWindow(Connection &db, const QString &componentCode, QWidget
     connect(BotDesligar, &QPushButton::clicked, this, [this] { runGuarded([this] { BotDesligarClick(); }); });
     connect(BotIncluir, &QPushButton::clicked, this, [this] { runGuarded([this] { BotIncluirClick(); }); });
     connect(BotFechar, &QPushButton::clicked, this, &QWidget::close);
-    // Enter moves from the test's name to its specification, and there adds the entry.
+    // Enter moves from the test's name to the next field, and there adds the entry.
     connect(EditEnsaio, &QLineEdit::returnPressed, EditEspecificacao, [this] { EditEspecificacao->setFocus(); });
     connect(EditEspecificacao, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { BotIncluirClick(); }); });
 }
