@@ -3,21 +3,23 @@
 #include "FirebirdServer.h"
 #include "SetupError.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
-namespace {
-const QString user = QStringLiteral("SYSDBA");
-const QString password = QStringLiteral("qelvandor");
+#include <sys/stat.h>
 
-void runGbak(const QStringList &arguments)
+namespace {
+void runGbak(const FirebirdServer &server, const QStringList &arguments)
 {
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"),
-               QStringList{QStringLiteral("-user"), user, QStringLiteral("-password"), password} + arguments);
+    gbak.start(QStringLiteral("gbak"), QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                   QStringLiteral("-password"), server.sysdbaPassword()}
+                                           + arguments);
     if (!gbak.waitForStarted())
         throw SetupError(QStringLiteral("gbak cannot be started; install the package firebird3.0-utils."));
     gbak.waitForFinished(-1);
@@ -39,7 +41,45 @@ FirebirdServer runningServer(const QString &folder)
 
 QString onServer(const FirebirdServer &server, const QString &database)
 {
-    return QStringLiteral("127.0.0.1/%1:%2").arg(server.port()).arg(database);
+    return QStringLiteral("%1/%2:%3").arg(server.localAddress()).arg(server.port()).arg(database);
+}
+
+QString configurationFile()
+{
+    const QString given = qEnvironmentVariable("TELVORIM_SETUP_CONF");
+    return given.isEmpty() ? QStringLiteral("/etc/telvorim/telvorim-setup.conf") : given;
+}
+
+QString configured(const QString &key, const QString &fallback = {})
+{
+    QFile conf(configurationFile());
+    if (!conf.open(QIODevice::ReadOnly))
+        return fallback;
+    QString value = fallback;
+    while (!conf.atEnd()) {
+        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))
+            continue;
+        if (line.section(QLatin1Char('='), 0, 0).trimmed() == key)
+            value = line.section(QLatin1Char('='), 1).trimmed();
+    }
+    return value;
+}
+
+// True when the service manager serves this installation (the package's
+// unit): then the server is stopped and started through it, as its user.
+bool servedByUnit(const QString &folder)
+{
+    const QString installation = configured(QStringLiteral("instalacao"));
+    return !installation.isEmpty() && QDir(installation).absolutePath() == QDir(folder).absolutePath()
+        && QFileInfo::exists(QStringLiteral("/run/systemd/system"));
+}
+
+void systemctl(const QString &action)
+{
+    const QString unit = configured(QStringLiteral("servico"), QStringLiteral("telvorim-server.service"));
+    if (QProcess::execute(QStringLiteral("systemctl"), {action, unit}) != 0)
+        throw SetupError(QStringLiteral("systemctl %1 %2 falhou.").arg(action, unit));
 }
 } // namespace
 
@@ -48,7 +88,38 @@ void backupInstallation(const QString &folder, const QString &file)
     const FirebirdServer server = runningServer(folder);
     const QString target = QFileInfo(file).absoluteFilePath();
     QFile::remove(target);
-    runGbak({QStringLiteral("-b"), onServer(server, QStringLiteral("telvorim")), target});
+    // The backup holds every user's password and every price: its owner alone reads it.
+    const mode_t previous = ::umask(077);
+    try {
+        runGbak(server, {QStringLiteral("-b"), onServer(server, QStringLiteral("telvorim")), target});
+    } catch (...) {
+        ::umask(previous);
+        throw;
+    }
+    ::umask(previous);
+}
+
+QString backupConfiguredInstallation(const QDateTime &now)
+{
+    const QString folder = configured(QStringLiteral("instalacao"));
+    if (folder.isEmpty())
+        throw SetupError(QStringLiteral("Nenhuma instalação em %1; diga qual: telvorim-setup backup PASTA ARQUIVO")
+                             .arg(configurationFile()));
+    const QString target = configured(QStringLiteral("copias"), QStringLiteral("/var/backups/telvorim"));
+    const int keep = qMax(1, configured(QStringLiteral("manter"), QStringLiteral("7")).toInt());
+    const QByteArray path = QFile::encodeName(target);
+    ::mkdir(path.constData(), 0700);
+    if (!QFileInfo(target).isDir())
+        throw SetupError(QStringLiteral("Não foi possível criar a pasta %1.").arg(target));
+    const QString file =
+        QStringLiteral("%1/telvorim-%2.fbk").arg(target, now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    backupInstallation(folder, file);
+    // The newest ones stay; the names sort by their time.
+    const QStringList all =
+        QDir(target).entryList({QStringLiteral("telvorim-*.fbk")}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QString &old : all.mid(keep))
+        QFile::remove(target + QLatin1Char('/') + old);
+    return file;
 }
 
 void restoreInstallation(const QString &folder, const QString &file)
@@ -61,12 +132,20 @@ void restoreInstallation(const QString &folder, const QString &file)
     const QString restored = current + QStringLiteral(".restaurado");
     const QString previous = current + QStringLiteral(".anterior");
     QFile::remove(restored);
-    runGbak({QStringLiteral("-c"), source, onServer(server, restored)});
+    // The server writes the restored file, so that it belongs to the server's user.
+    runGbak(server, {QStringLiteral("-c"), source, onServer(server, restored)});
 
-    server.stop();
+    const bool unit = servedByUnit(folder);
+    if (unit)
+        systemctl(QStringLiteral("stop"));
+    else
+        server.stop();
     QFile::remove(previous);
     const bool moved = QFile::rename(current, previous) && QFile::rename(restored, current);
-    server.start();
+    if (unit)
+        systemctl(QStringLiteral("start"));
+    else
+        server.start();
     if (!moved)
         throw SetupError(QStringLiteral("The restored database could not take the place of %1; it is in %2.")
                              .arg(current, restored));

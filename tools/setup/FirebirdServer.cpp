@@ -5,6 +5,8 @@
 #include "data/SqlText.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +115,65 @@ bool portListening(int port)
     return false;
 }
 
+// Addresses with a socket listening on port, from the kernel's tables.
+QStringList listeningAddresses(int port)
+{
+    QStringList found;
+    const QByteArray hexPort = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile table{QString::fromLatin1(name)};
+        if (!table.open(QIODevice::ReadOnly))
+            continue;
+        table.readLine(); // the heading
+        while (!table.atEnd()) {
+            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+            if (fields.size() <= 3 || fields.at(3) != "0A" || !fields.at(1).endsWith(hexPort))
+                continue;
+            const QByteArray hex = fields.at(1).left(fields.at(1).indexOf(':'));
+            // The kernel prints each 32-bit word of the address in the machine's order.
+            unsigned char bytes[16] = {};
+            const int words = int(hex.size() / 8);
+            if (words != 1 && words != 4)
+                continue;
+            for (int word = 0; word < words; ++word) {
+                const quint32 raw = hex.mid(word * 8, 8).toUInt(nullptr, 16);
+                for (int b = 0; b < 4; ++b)
+                    bytes[word * 4 + b] = quint8(raw >> (8 * b));
+            }
+            char text[INET6_ADDRSTRLEN] = {};
+            if (words == 1 && ::inet_ntop(AF_INET, bytes, text, sizeof text))
+                found.append(QLatin1String(text));
+            else if (words == 4 && ::inet_ntop(AF_INET6, bytes, text, sizeof text))
+                found.append(QStringLiteral("[%1]").arg(QLatin1String(text)));
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+QString newPassword()
+{
+    static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return password;
+}
+
+QString configValue(const QString &file, const QString &key)
+{
+    QFile conf(file);
+    if (!conf.open(QIODevice::ReadOnly))
+        return {};
+    QString value;
+    while (!conf.atEnd()) {
+        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
+        if (line.section(QLatin1Char('='), 0, 0).trimmed() == key)
+            value = line.section(QLatin1Char('='), 1).trimmed();
+    }
+    return value;
+}
+
 QString tail(const QString &path, int lines)
 {
     QFile file(path);
@@ -141,12 +202,26 @@ int freeLoopbackPort()
     return port;
 }
 
-bool portAcceptsConnections(int port)
+bool isLoopbackAddress(const QString &address)
+{
+    if (address.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = address.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+bool portAcceptsConnections(int port, const QString &host)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     sockaddr_in address = loopback(port);
+    if (host != QLatin1String("127.0.0.1"))
+        ::inet_pton(AF_INET, host.toLatin1().constData(), &address.sin_addr);
     const bool accepted = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
@@ -215,7 +290,11 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
                                                                   "RemoteServicePort = %2\n"
                                                                   "RemoteBindAddress = %4\n"
                                                                   "SecurityDatabase = %3security3.fdb\n"
-                                                                  "UdfAccess = None\n")
+                                                                  "AuthServer = Srp\n"
+                                                                  "WireCrypt = Required\n"
+                                                                  "DatabaseAccess = Restrict %1dados\n"
+                                                                  "UdfAccess = None\n"
+                                                                  "ExternalFileAccess = None\n")
                                                        .arg(m_folder)
                                                        .arg(port)
                                                        .arg(r, listenAddress)
@@ -237,35 +316,94 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
     runIsql(
         QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlQuoted(security), sqlQuoted(securityScript)),
         env);
-    runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD 'qelvandor';\nCOMMIT;\n")
-                .arg(sqlQuoted(security)),
+    QString password = QLatin1String(FixedSysdbaPassword);
+    QFile::remove(passwordFile());
+    if (!isLoopbackAddress(listenAddress)) {
+        password = newPassword();
+        QFile file(passwordFile());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(password.toLatin1() + '\n') < 0)
+            throw SetupError(QStringLiteral("Cannot write %1: %2").arg(passwordFile(), file.errorString()));
+    }
+    runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD %2;\nCOMMIT;\n")
+                .arg(sqlQuoted(security), sqlQuoted(password)),
             env);
+}
+
+QString FirebirdServer::passwordFile() const
+{
+    return root() + QStringLiteral("sysdba.senha");
+}
+
+QString FirebirdServer::sysdbaPassword() const
+{
+    QFile file(passwordFile());
+    if (!file.exists())
+        return QLatin1String(FixedSysdbaPassword);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SetupError(QStringLiteral("Não foi possível ler a senha do servidor em %1: %2")
+                             .arg(passwordFile(), file.errorString()));
+    return QString::fromLatin1(file.readLine()).trimmed();
+}
+
+QString FirebirdServer::listenAddress() const
+{
+    const QString address = configValue(root() + QStringLiteral("firebird.conf"), QStringLiteral("RemoteBindAddress"));
+    return address.isEmpty() ? QStringLiteral("0.0.0.0") : address;
+}
+
+QString FirebirdServer::localAddress() const
+{
+    const QString address = listenAddress();
+    if (address == QLatin1String("0.0.0.0") || address == QLatin1String("::") || isLoopbackAddress(address))
+        return QStringLiteral("127.0.0.1");
+    return address;
+}
+
+QString FirebirdServer::listenDescription() const
+{
+    const int p = port();
+    QStringList where;
+    for (const QString &address : listeningAddresses(p))
+        where.append(QStringLiteral("%1:%2").arg(address).arg(p));
+    return where.isEmpty() ? QStringLiteral("%1:%2").arg(listenAddress()).arg(p) : where.join(QStringLiteral(", "));
 }
 
 int FirebirdServer::port() const
 {
-    QFile conf(root() + QStringLiteral("firebird.conf"));
-    if (!conf.open(QIODevice::ReadOnly))
-        return 0;
-    while (!conf.atEnd()) {
-        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("RemoteServicePort")))
-            return line.section(QLatin1Char('='), 1).trimmed().toInt();
-    }
-    return 0;
+    return configValue(root() + QStringLiteral("firebird.conf"), QStringLiteral("RemoteServicePort")).toInt();
 }
 
 qint64 FirebirdServer::runningPid() const
 {
     QFile pidFile(root() + QStringLiteral("firebird.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
-    if (!processAlive(pid))
-        return 0;
-    // A recycled pid of another program is not our server.
-    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return exe.endsWith(QLatin1String("/firebird")) ? pid : 0;
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+        // A recycled pid of another program is not our server.
+        if (processAlive(pid)
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(QLatin1String("/firebird")))
+            return pid;
+    }
+    // A server that a service manager started has no pid file here: it is
+    // the firebird process whose root is this one (as far as this user may
+    // look into other processes).
+    const QByteArray wanted = "FIREBIRD=" + QFile::encodeName(root());
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString dir = processes.next();
+        bool numeric = false;
+        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&numeric);
+        if (!numeric || !QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget().endsWith(QLatin1String("/firebird")))
+            continue;
+        QFile environment(dir + QStringLiteral("/environ"));
+        if (!environment.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &entry : environment.readAll().split('\0'))
+            if (entry == wanted || entry + '/' == wanted)
+                return processAlive(pid) ? pid : 0;
+    }
+    return 0;
 }
 
 bool FirebirdServer::start() const
@@ -304,7 +442,7 @@ bool FirebirdServer::start() const
     writeFile(r + QStringLiteral("firebird.pid"), QByteArray::number(pid) + '\n');
 
     QDeadlineTimer deadline(20000);
-    while (!portAcceptsConnections(p)) {
+    while (!portAcceptsConnections(p, localAddress())) {
         if (!processAlive(pid) || deadline.hasExpired()) {
             if (processAlive(pid))
                 ::kill(pid_t(pid), SIGKILL);

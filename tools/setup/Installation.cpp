@@ -1,5 +1,7 @@
 #include "Installation.h"
 
+#include "Administration.h"
+
 #include "DemoLoader.h"
 #include "FirebirdServer.h"
 #include "SetupError.h"
@@ -8,6 +10,7 @@
 
 #include "access/ScrambleText.h"
 #include "app/Settings.h"
+#include "data/ClientLocation.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "data/DbError.h"
@@ -17,6 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <grp.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString folderPath(const QString &folder)
@@ -30,12 +38,61 @@ QByteArray settingsLine(const char *label, const QString &value)
     return encodeWin1252(QLatin1String(label) + QLatin1Char(' ') + value) + "\r\n";
 }
 
+// Where a file of the installation really goes: an installed program's
+// folder holds links into /etc/telvorim and /var/lib/telvorim.
+QString linkTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+// The operators' group, when this machine has one and the tool may give files to it.
+std::optional<gid_t> operatorsGroup()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const group *g = ::getgrnam(OperatorsGroupName);
+    return g ? std::optional<gid_t>(g->gr_gid) : std::nullopt;
+}
+
+// A file every operator writes (the manual): the operators' group may
+// write it, and nobody else.
+void shareWithOperators(const QString &file)
+{
+    if (const auto gid = operatorsGroup()) {
+        const QByteArray name = QFile::encodeName(file);
+        if (::chown(name.constData(), 0, *gid) != 0 || ::chmod(name.constData(), 0660) != 0)
+            throw SetupError(
+                QStringLiteral("Não foi possível dar %1 ao grupo %2.").arg(file, QLatin1String(OperatorsGroupName)));
+    }
+}
+
+// The server's password on a workstation: readable by its owner and, where
+// the machine has it, by the operators' group alone.
+void writeStationPassword(const QString &folder, const QString &password)
+{
+    const QString path = linkTarget(folder + QLatin1String(StationPasswordFileName));
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(password.toLatin1() + '\n') < 0)
+        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.close();
+    if (const auto gid = operatorsGroup()) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::chown(name.constData(), 0, *gid) != 0 || ::chmod(name.constData(), 0640) != 0)
+            throw SetupError(
+                QStringLiteral("Não foi possível dar %1 ao grupo %2.").arg(path, QLatin1String(OperatorsGroupName)));
+    }
+}
+
 void writeSettings(const QString &folder, const QString &serverAddress)
 {
     QByteArray content;
     content += settingsLine(ServerAddressLabel, serverAddress);
     content += settingsLine(ScreenColourLabel, QString::number(ButtonFaceColour));
-    QFile file(folder + QLatin1String(SettingsFileName));
+    QFile file(linkTarget(folder + QLatin1String(SettingsFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw SetupError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
 }
@@ -54,9 +111,11 @@ void createDatabase(const QString &file, const QStringList &schema)
     }
 }
 
-std::unique_ptr<Connection> openConnection(const QString &name, const QString &database)
+std::unique_ptr<Connection> openConnection(const QString &name, const QString &database,
+                                           const QString &password = QLatin1String(FixedSysdbaPassword))
 {
     auto db = std::make_unique<Connection>(name, database);
+    db->setParam(QStringLiteral("Password"), password);
     try {
         db->open();
     } catch (const DbError &error) {
@@ -90,23 +149,36 @@ void createInstallation(const QString &folder, int port, const QString &listenAd
 
     const FirebirdServer server(path);
     server.prepare(port, listenAddress);
-    writeSettings(path, QStringLiteral("127.0.0.1/%1").arg(port));
+    writeSettings(path, QStringLiteral("%1/%2").arg(server.localAddress()).arg(port));
     createDatabase(server.mainDatabaseFile(), mainSchema());
     createDatabase(path + QLatin1String(ManualDatabaseFileName), manualSchema());
 }
 
-void prepareWorkstation(const QString &folder, const QString &serverAddress)
+void prepareWorkstation(const QString &folder, const QString &serverAddress, const QString &passwordFile)
 {
     const QString path = folderPath(folder);
     if (serverAddress.trimmed().isEmpty())
         throw SetupError(QStringLiteral("A workstation needs the server's address, such as 192.168.0.10/3051."));
+    QString password;
+    if (!passwordFile.isEmpty()) {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw SetupError(QStringLiteral("Não foi possível ler a senha do servidor em %1: %2")
+                                 .arg(passwordFile, file.errorString()));
+        password = QString::fromLatin1(file.readLine()).trimmed();
+        if (password.isEmpty())
+            throw SetupError(QStringLiteral("%1 não tem a senha do servidor.").arg(passwordFile));
+    }
     if (!QDir().mkpath(path))
         throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
     writeSettings(path, serverAddress.trimmed());
-    const QString manual = path + QLatin1String(ManualDatabaseFileName);
+    if (!password.isEmpty())
+        writeStationPassword(path, password);
+    const QString manual = linkTarget(path + QLatin1String(ManualDatabaseFileName));
     if (QFileInfo::exists(manual))
         return;
     createDatabase(manual, manualSchema());
+    shareWithOperators(manual);
     try {
         loadManualPages(*openConnection(QStringLiteral("IBConnection"), manual));
     } catch (const DbError &error) {
@@ -121,9 +193,10 @@ std::unique_ptr<Connection> openMainDatabase(const QString &folder)
         throw SetupError(QStringLiteral("%1 is not an installation folder (no dados/telvorim.bd);"
                                         " make one with: telvorim-setup create %1")
                              .arg(folderPath(folder)));
-    const QString database =
-        server.runningPid() ? QStringLiteral("127.0.0.1/%1:telvorim").arg(server.port()) : server.mainDatabaseFile();
-    return openConnection(QStringLiteral("TelvDados"), database);
+    const QString database = server.runningPid()
+                               ? QStringLiteral("%1/%2:telvorim").arg(server.localAddress()).arg(server.port())
+                               : server.mainDatabaseFile();
+    return openConnection(QStringLiteral("TelvDados"), database, server.sysdbaPassword());
 }
 
 std::unique_ptr<Connection> openManualDatabase(const QString &folder)
@@ -169,6 +242,8 @@ void addUser(Connection &db, const QString &name, const QString &password, bool 
     if (password.size() > 6)
         throw SetupError(
             QStringLiteral("The password of %1 has more than 6 characters and could never match.").arg(name));
+    if (userExists(db, upperName))
+        throw SetupError(QStringLiteral("O usuário %1 já existe; mude-o com change-user.").arg(upperName));
     try {
         execute(db,
                 QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO, LOGADO, CONSIST_INICIAL)"
@@ -182,13 +257,27 @@ void addUser(Connection &db, const QString &name, const QString &password, bool 
 
 void addStation(Connection &db, const QString &code, const QString &user, const QString &databaseName)
 {
+    if (code.trimmed().isEmpty() || code.size() > 3)
+        throw SetupError(QStringLiteral("O código de uma estação tem de 1 a 3 caracteres (a estação \"%1\" não foi"
+                                        " incluída).")
+                             .arg(code));
+    if (!userExists(db, user))
+        throw SetupError(QStringLiteral("O usuário %1 não existe; inclua-o antes com add-user.").arg(upperAscii(user)));
+    if (!db.selectValue(QStringLiteral("select USUARIO from ESTACOES where ESTACAO = ?"), {code}).isNull())
+        throw SetupError(QStringLiteral("A estação %1 já existe; mude-a com change-station.").arg(code));
+    // The login ends the program for a station without a database name.
+    const QString name = databaseName.isEmpty() ? QLatin1String(DefaultStationDatabase) : databaseName;
     execute(db,
             QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO)"
                            " values (?, ?, 'ESTACAO', 'N', ?)"),
-            {code, databaseName, user});
+            {code, name, user});
 }
 
 void addUnit(Connection &db, const QString &unit)
 {
+    if (unit.isEmpty() || unit.size() > 4)
+        throw SetupError(QStringLiteral("Uma unidade tem de 1 a 4 caracteres (\"%1\" não foi incluída).").arg(unit));
+    if (db.selectValue(QStringLiteral("select count(*) from UNIDADES where UNIDADE = ?"), {unit}).toInt() > 0)
+        throw SetupError(QStringLiteral("A unidade %1 já existe.").arg(unit));
     execute(db, QStringLiteral("insert into UNIDADES (UNIDADE) values (?)"), {unit});
 }
