@@ -105,4 +105,7 @@ void writePlacementFile(const QString &folder, const ManualPlacement &placement)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw failure(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
+    // Every operator writes it: the group shares it, whoever wrote it last.
+    QFile::setPermissions(file.fileName(),
+                          QFile::permissions(file.fileName()) | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
 }

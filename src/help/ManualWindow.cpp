@@ -1,6 +1,7 @@
 #include "help/ManualWindow.h"
 
 #include "data/DataModules.h"
+#include "data/DbError.h"
 #include "data/SqlText.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
@@ -175,7 +176,16 @@ void TForm2::FormActivate()
     pages.close();
     pages.setCommandText(QStringLiteral("Select Assunto, Pagina, Texto from TUTORIAL where ")
                          + subjectCondition(m_subject) + QStringLiteral(" order by ASSUNTO, PAGINA"));
-    pages.open();
+    try {
+        pages.open();
+    } catch (const DbError &error) {
+        // Usually a folder the operator may not use: say what to do, and
+        // show no empty manual.
+        messages().error(QString::fromUtf8(ManualUnavailableMessage)
+                             .arg(m_folder + QLatin1String(ManualDatabaseFileName), error.serverText()));
+        reject();
+        return;
+    }
     pages.first();
     if (pages.isEmpty()) {
         pages.append();
