@@ -1,6 +1,7 @@
 // The set-up tool as an administrator runs it: its command line, the users
 // and workstations it keeps, and the password of a server other machines reach.
 #include "Administration.h"
+#include "Backup.h"
 #include "FirebirdServer.h"
 #include "Installation.h"
 #include "SetupError.h"
@@ -11,13 +12,18 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 struct ToolRun {
@@ -233,5 +239,48 @@ TEST(ServerSecurity, TheConfigurationRequiresEncryptionAndServesOnlyItsOwnFolder
                                                         .arg(TestInstallation::shared().port())
                                                         .arg(TestInstallation::shared().folder()));
     EXPECT_THROW(outside.open(), DbError);
+}
+} // namespace
+
+namespace {
+// The package's nightly backup: the installation and the folder from the
+// package's configuration, the folder and files for their owner alone, the
+// newest seven kept.
+TEST(PackageBackups, TheConfiguredInstallationIsBackedUpAndTheLastSevenKept)
+{
+    TestInstallation &installation = TestInstallation::shared();
+    installation.reset();
+    QTemporaryDir dir;
+    const QString conf = dir.path() + QStringLiteral("/telvorim-setup.conf");
+    const QString target = dir.path() + QStringLiteral("/copias");
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("# as the package ships it\ninstalacao = %1\ncopias = %2\nmanter = 7\n")
+                   .arg(installation.folder(), target)
+                   .toUtf8());
+    file.close();
+    qputenv("TELVORIM_SETUP_CONF", QFile::encodeName(conf));
+    QDir().mkpath(target);
+    for (int day = 1; day <= 8; ++day)
+        QFile(target + QStringLiteral("/telvorim-2026-01-0%1-233000.fbk").arg(day)).open(QIODevice::WriteOnly);
+    ::chmod(QFile::encodeName(target).constData(), 0755);
+
+    const QDateTime now(QDate(2026, 1, 9), QTime(23, 30));
+    const QString written = backupConfiguredInstallation(now);
+    EXPECT_EQ(written, target + QStringLiteral("/telvorim-2026-01-09-233000.fbk"));
+    EXPECT_GT(QFileInfo(written).size(), 0);
+    EXPECT_FALSE(QFile::permissions(written) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QStringList kept = QDir(target).entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept.size(), 7);
+    EXPECT_EQ(kept.first(), QStringLiteral("telvorim-2026-01-03-233000.fbk"));
+
+    // The package's installation is the service's: the tool does not start
+    // or stop its server by hand (it would run as whoever typed it).
+    const ToolRun start = setup({QStringLiteral("stop"), installation.folder()});
+    EXPECT_EQ(start.status, 1);
+    EXPECT_TRUE(start.err.contains(QStringLiteral("systemctl stop telvorim-server.service")))
+        << start.err.toStdString();
+    EXPECT_NE(FirebirdServer(installation.folder()).runningPid(), 0);
+    qunsetenv("TELVORIM_SETUP_CONF");
 }
 } // namespace

@@ -162,8 +162,12 @@ TEST(SetupTool, RefusesWhatItCannotDo)
     QTemporaryDir dir;
     const QString taken = dir.path() + QStringLiteral("/taken");
     QDir().mkpath(taken);
-    QFile(taken + QStringLiteral("/something")).open(QIODevice::WriteOnly);
+    QFile(taken + QStringLiteral("/TELVORIM.INI")).open(QIODevice::WriteOnly);
     EXPECT_THROW(createInstallation(taken), SetupError);
+    // Other files beside do not stop a new installation (a workstation's manual/ folder).
+    const QString beside = dir.path() + QStringLiteral("/beside");
+    QDir().mkpath(beside + QStringLiteral("/manual"));
+    EXPECT_NO_THROW(createInstallation(beside));
 
     TestInstallation running;
     // A second installation on the same port cannot start while the first runs.

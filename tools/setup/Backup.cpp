@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "FirebirdServer.h"
+#include "Package.h"
 #include "SetupError.h"
 
 #include <QDate>
@@ -44,40 +45,16 @@ QString onServer(const FirebirdServer &server, const QString &database)
     return QStringLiteral("%1/%2:%3").arg(server.localAddress()).arg(server.port()).arg(database);
 }
 
-QString configurationFile()
-{
-    const QString given = qEnvironmentVariable("TELVORIM_SETUP_CONF");
-    return given.isEmpty() ? QStringLiteral("/etc/telvorim/telvorim-setup.conf") : given;
-}
-
-QString configured(const QString &key, const QString &fallback = {})
-{
-    QFile conf(configurationFile());
-    if (!conf.open(QIODevice::ReadOnly))
-        return fallback;
-    QString value = fallback;
-    while (!conf.atEnd()) {
-        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))
-            continue;
-        if (line.section(QLatin1Char('='), 0, 0).trimmed() == key)
-            value = line.section(QLatin1Char('='), 1).trimmed();
-    }
-    return value;
-}
-
 // True when the service manager serves this installation (the package's
 // unit): then the server is stopped and started through it, as its user.
 bool servedByUnit(const QString &folder)
 {
-    const QString installation = configured(QStringLiteral("instalacao"));
-    return !installation.isEmpty() && QDir(installation).absolutePath() == QDir(folder).absolutePath()
-        && QFileInfo::exists(QStringLiteral("/run/systemd/system"));
+    return isPackageInstallation(folder) && QFileInfo::exists(QStringLiteral("/run/systemd/system"));
 }
 
 void systemctl(const QString &action)
 {
-    const QString unit = configured(QStringLiteral("servico"), QStringLiteral("telvorim-server.service"));
+    const QString unit = packageSetting(QStringLiteral("servico"), QStringLiteral("telvorim-server.service"));
     if (QProcess::execute(QStringLiteral("systemctl"), {action, unit}) != 0)
         throw SetupError(QStringLiteral("systemctl %1 %2 falhou.").arg(action, unit));
 }
@@ -101,12 +78,12 @@ void backupInstallation(const QString &folder, const QString &file)
 
 QString backupConfiguredInstallation(const QDateTime &now)
 {
-    const QString folder = configured(QStringLiteral("instalacao"));
+    const QString folder = packageSetting(QStringLiteral("instalacao"));
     if (folder.isEmpty())
         throw SetupError(QStringLiteral("Nenhuma instalação em %1; diga qual: telvorim-setup backup PASTA ARQUIVO")
-                             .arg(configurationFile()));
-    const QString target = configured(QStringLiteral("copias"), QStringLiteral("/var/backups/telvorim"));
-    const int keep = qMax(1, configured(QStringLiteral("manter"), QStringLiteral("7")).toInt());
+                             .arg(packageConfigurationFile()));
+    const QString target = packageSetting(QStringLiteral("copias"), QStringLiteral("/var/backups/telvorim"));
+    const int keep = qMax(1, packageSetting(QStringLiteral("manter"), QStringLiteral("7")).toInt());
     const QByteArray path = QFile::encodeName(target);
     ::mkdir(path.constData(), 0700);
     if (!QFileInfo(target).isDir())

@@ -4,6 +4,7 @@
 
 #include "DemoLoader.h"
 #include "FirebirdServer.h"
+#include "Package.h"
 #include "SetupError.h"
 
 #include "data/SqlText.h"
@@ -137,11 +138,14 @@ void execute(Connection &db, const QString &sql, const QVariantList &values)
 void createInstallation(const QString &folder, int port, const QString &listenAddress)
 {
     const QString path = folderPath(folder);
-    const QDir dir(path);
-    if (dir.exists() && !dir.isEmpty())
-        throw SetupError(QStringLiteral("The folder %1 already exists and is not empty;"
-                                        " choose a new folder for the installation.")
-                             .arg(path));
+    // Another installation is never overwritten; other files may lie there
+    // (an installed workstation keeps its manual in manual/ beside them).
+    for (const QString &part : {QString::fromLatin1(SettingsFileName), QStringLiteral("dados"),
+                                QStringLiteral("servidor"), QString::fromLatin1(ManualDatabaseFileName)})
+        if (QFileInfo::exists(path + part))
+            throw SetupError(QStringLiteral("The folder %1 already holds an installation (%2);"
+                                            " choose a new folder for the installation.")
+                                 .arg(path, part));
     if (!QDir().mkpath(path + QStringLiteral("dados")))
         throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
     if (port == 0)
@@ -152,6 +156,7 @@ void createInstallation(const QString &folder, int port, const QString &listenAd
     writeSettings(path, QStringLiteral("%1/%2").arg(server.localAddress()).arg(port));
     createDatabase(server.mainDatabaseFile(), mainSchema());
     createDatabase(path + QLatin1String(ManualDatabaseFileName), manualSchema());
+    handToServiceUser(path);
 }
 
 void prepareWorkstation(const QString &folder, const QString &serverAddress, const QString &passwordFile)

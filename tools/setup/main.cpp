@@ -4,6 +4,7 @@
 #include "DemoLoader.h"
 #include "FirebirdServer.h"
 #include "Installation.h"
+#include "Package.h"
 #include "SetupError.h"
 
 #include "data/Connection.h"
@@ -217,6 +218,13 @@ int run(const Parsed &p)
     } else if (command == QLatin1String("workstation")) {
         prepareWorkstation(folder, rest.at(0), p.value("--password-file").value_or(QString()));
         say(QStringLiteral("%1 é uma estação do servidor %2.").arg(folder, rest.at(0)));
+    } else if ((command == QLatin1String("start") || command == QLatin1String("stop"))
+               && isPackageInstallation(folder)) {
+        // Started by hand, the server would run as whoever typed it.
+        throw SetupError(QStringLiteral("O servidor de %1 é o serviço %2: use systemctl %3 %2.")
+                             .arg(folder,
+                                  packageSetting(QStringLiteral("servico"), QStringLiteral("telvorim-server.service")),
+                                  command));
     } else if (command == QLatin1String("start")) {
         const bool started = server.start();
         say((started ? QStringLiteral("Servidor de %1 iniciado, ouvindo em %2.")
