@@ -33,12 +33,22 @@ sources=()
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [ -s "$file" ] && sources+=("$file")
 done
-echo "Making a Debian 12 root in $root (log: $work/mmdebstrap.log)."
-if ! mmdebstrap --variant=apt --include="$depends,xvfb,xdotool,openbox" bookworm "$root" "${sources[@]}" \
-  < /dev/null > "$work/mmdebstrap.log" 2>&1; then
-  tail -n 30 "$work/mmdebstrap.log" >&2
-  exit 1
+# The root is made once per list of packages and kept as a tarball in
+# build/ for the next run on this machine.
+base=$PWD/build/pharmacy-base.tar
+key="bookworm $depends,xvfb,xdotool,openbox"
+if [ ! -s "$base" ] || [ "$(cat "$base.key" 2> /dev/null)" != "$key" ]; then
+  echo "Making a Debian 12 root (log: $work/mmdebstrap.log)."
+  rm -f "$base" "$base.key"
+  if ! mmdebstrap --variant=apt --include="$depends,xvfb,xdotool,openbox" bookworm "$base" "${sources[@]}" \
+    < /dev/null > "$work/mmdebstrap.log" 2>&1; then
+    tail -n 30 "$work/mmdebstrap.log" >&2
+    exit 1
+  fi
+  echo "$key" > "$base.key"
 fi
+mkdir -p "$root"
+tar -xf "$base" -C "$root"
 
 cp "${debs[@]}" "$root/root/"
 cp scripts/pharmacy/in-root.sh "$root/root/"

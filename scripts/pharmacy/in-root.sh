@@ -21,11 +21,13 @@ fail() {
 # sandboxing of the unit needs systemd and is not applied here). A timer runs
 # its service once, as it would at its hour.
 systemctl() {
+  { local trace=$-; set +x; } 2> /dev/null
   local unit
   for unit in "$@"; do
     case $unit in enable | start | restart | --now) continue ;; esac
     run_unit "$unit"
   done
+  case $trace in *x*) set -x ;; esac
 }
 run_unit() {
   local name=${1%.service} file user group umask_value command environment=()
@@ -109,6 +111,24 @@ stored=$(isql_as_sysdba "$(cat /var/lib/telvorim/servidor/sysdba.senha)" 192.168
   "select count(*) from COMPONEN where COMPONENTE = 'Talco';")
 echo "$stored" | grep -qw 1 || { cat /root/telvorim.log; fail "the excipient MARIA posted is not stored"; }
 echo "stored: Talco"
+# The manual ("Ajuda" of the description's menu), opened embedded with the
+# lock folder its operators share.
+xdotool mousemove --window "$window" 250 100 click 3
+sleep 0.7
+keys key Down Return
+manual=""
+for _ in $(seq 40); do
+  manual=$(xdotool search --onlyvisible --name "Manual do TELVORIM" 2> /dev/null | tail -n 1) || true
+  [ -n "$manual" ] && break
+  sleep 0.25
+done
+[ -n "$manual" ] || { cat /root/telvorim.log; fail "the manual did not open for MARIA"; }
+{ xdotool windowactivate --sync "$manual" key alt+F4; } 2> /dev/null || xdotool windowclose "$manual"
+sleep 1
+[ "$(stat -c %G /var/lib/telvorim/manual/.firebird-lock)" = telvorim-operadores ] || fail "the manual's lock folder is not the operators'"
+[ "$(stat -c %G /var/lib/telvorim/manual/Tutorial.ini)" = telvorim-operadores ] || fail "Tutorial.ini is not the operators'"
+case $(stat -c %A /var/lib/telvorim/manual/Tutorial.ini) in -rw-rw-*) ;; *) fail "Tutorial.ini is not writable by the operators' group" ;; esac
+echo "manual: opened and closed; its lock folder and placement file are the operators'"
 keys key Escape # "&Fechar"
 sleep 1
 

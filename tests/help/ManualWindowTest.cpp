@@ -340,3 +340,25 @@ TEST(ManualLock, TheLockFolderLiesBesideTheManualAndIsSharedByItsGroup)
     EXPECT_EQ(info.st_mode & 07777, mode_t(02770));
 }
 } // namespace
+
+namespace {
+// An installed register's folder holds a link to the placement file, which
+// lives in the operators' folder and need not exist yet.
+TEST(ManualPlacementFile, ALinkToAFileNotYetWrittenIsFollowed)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.path() + QStringLiteral("/manual/");
+    const QString programs = dir.path() + QStringLiteral("/programas/");
+    QDir().mkpath(shared);
+    QDir().mkpath(programs);
+    QFile::link(shared + QLatin1String(PlacementFileName), programs + QLatin1String(PlacementFileName));
+    ::chmod(QFile::encodeName(programs).constData(), 0555); // like /usr/lib/telvorim
+    EXPECT_NO_THROW(readPlacementFile(programs));
+    ManualPlacement moved;
+    moved.top = 10;
+    EXPECT_NO_THROW(writePlacementFile(programs, moved));
+    ::chmod(QFile::encodeName(programs).constData(), 0755);
+    EXPECT_TRUE(QFileInfo(programs + QLatin1String(PlacementFileName)).isSymLink());
+    EXPECT_EQ(readPlacementFile(programs).placement.top, 10);
+}
+} // namespace

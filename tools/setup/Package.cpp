@@ -64,6 +64,11 @@ void handToServiceUser(const QString &folder)
     while (files.hasNext())
         own(files.next(), account->pw_uid, account->pw_gid, 0600);
     own(path + QStringLiteral("servidor/security3.fdb"), account->pw_uid, account->pw_gid, 0600);
+    // The lock files that making the security database left are root's: the
+    // server makes its own.
+    QDirIterator locks(path + QStringLiteral("servidor/lock"), QDir::Files | QDir::Hidden);
+    while (locks.hasNext())
+        QFile::remove(locks.next());
     own(path + QStringLiteral("servidor/lock"), account->pw_uid, account->pw_gid, 0700);
     const QString logs = packageSetting(QStringLiteral("registro"));
     if (!logs.isEmpty()) {
