@@ -2,7 +2,7 @@
 // a component's code ("Adicionar" of the register's quality-control panel).
 // It opens behind the register's own login.
 #include "access/Operator.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/ClientLocation.h"
 #include "data/DataModules.h"
 #include "editor/EditorLogin.h"
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     std::unique_ptr<EditorWindow> window;
     QObject::connect(&login, &EditorLogin::accepted, &login, [&] {
         runGuarded([&] {
-            window = std::make_unique<EditorWindow>(dm.sqlcon1, code);
+            window = std::make_unique<EditorWindow>(dm.mainDatabase, code);
             QPalette palette = window->palette();
             palette.setColor(QPalette::Window, background);
             window->setPalette(palette);

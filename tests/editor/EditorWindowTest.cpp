@@ -94,7 +94,7 @@ TEST_F(Editor, ANewCatalogueEntryTakesTheNextNumberAndCanBeLinkedAtOnce)
     editor->EditEnsaio->setText(QStringLiteral("Perda por dessecação"));
     editor->EditEspecificacao->setText(QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     QTest::keyClick(editor->EditEspecificacao, Qt::Key_Return);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8"))
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8"))
                   .toString(),
               QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     EXPECT_TRUE(editor->EditEnsaio->text().isEmpty());
@@ -144,7 +144,7 @@ TEST_F(Editor, OnlyAUserWithTheRegisterRightAtTheirStationGetsIn)
         if (c.accepted) {
             EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(op.CurrentStation, QStringLiteral("02"));
-            EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '02'")).toString(),
+            EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '02'")).toString(),
                       QStringLiteral("S"));
         } else {
             EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message});

@@ -302,7 +302,7 @@ TEST_F(Manual, ThePlacementFileIsWritableByTheOperatorsGroup)
 // empty manual window stays on the screen.
 TEST_F(Manual, AManualThatCannotBeOpenedSaysWhatToDo)
 {
-    dm->SQLConnection1.setParam(QStringLiteral("Database"),
+    dm->manualDatabase.setParam(QStringLiteral("Database"),
                                 installation->folder() + QStringLiteral("sem-acesso/TUTORIAL.BD"));
     form = std::make_unique<TForm2>(*dm, QStringLiteral("CÓDIGO"), installation->folder());
     form->show();

@@ -10,8 +10,8 @@
 #include "data/SqlText.h"
 
 #include "access/ScrambleText.h"
-#include "app/Settings.h"
 #include "data/ClientLocation.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "data/DbError.h"
