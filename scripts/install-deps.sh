@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev
   xvfb x11vnc
   clang libclang-rt-14-dev
-  debhelper lintian mmdebstrap
+  build-essential debhelper lintian mmdebstrap iproute2
 )
 
 missing=()

@@ -58,6 +58,8 @@ isql_as_sysdba() { # password, database, statement
   printf '%s\n' "$3" | isql-fb -q -user SYSDBA -password "$1" "$2"
 }
 
+# (grep -q ends early: what feeds it is never a pipe here, or pipefail
+# would take the writer's broken pipe for a failure.)
 # Each operator has a login of their own.
 adduser --quiet --disabled-password --gecos "" maria
 
@@ -74,8 +76,9 @@ step "The server refuses the suite's fixed password on the address it listens on
 if isql_as_sysdba qelvandor 192.168.0.10/3051:telvorim 'select 1 from rdb$database;' > /dev/null 2>&1; then
   fail "SYSDBA got in with the fixed password"
 fi
-isql_as_sysdba "$(cat /var/lib/telvorim/servidor/sysdba.senha)" 192.168.0.10/3051:telvorim \
-  'select count(*) from USUARIOS;' | grep -q 1 || fail "SYSDBA's own password does not reach the server"
+users=$(isql_as_sysdba "$(cat /var/lib/telvorim/servidor/sysdba.senha)" 192.168.0.10/3051:telvorim \
+  'select count(*) from USUARIOS;' 2>&1) || true
+grep -qw 1 <<< "$users" || fail "SYSDBA's own password does not reach the server: $users"
 
 step "MARIA logs in at her workstation and stores an excipient"
 Xvfb :7 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
@@ -109,7 +112,7 @@ click 192 26 # the navigator's post
 sleep 1
 stored=$(isql_as_sysdba "$(cat /var/lib/telvorim/servidor/sysdba.senha)" 192.168.0.10/3051:telvorim \
   "select count(*) from COMPONEN where COMPONENTE = 'Talco';")
-echo "$stored" | grep -qw 1 || { cat /root/telvorim.log; fail "the excipient MARIA posted is not stored"; }
+grep -qw 1 <<< "$stored" || { cat /root/telvorim.log; fail "the excipient MARIA posted is not stored"; }
 echo "stored: Talco"
 # The manual ("Ajuda" of the description's menu), opened embedded with the
 # lock folder its operators share.
@@ -175,7 +178,7 @@ step "README: removing and purging"
 . ./readme-remove.sh
 for process in /proc/[0-9]*; do
   if [ "$(readlink "$process/exe" 2> /dev/null)" = /usr/sbin/firebird ] \
-    && tr '\0' '\n' < "$process/environ" | grep -qx 'FIREBIRD=/var/lib/telvorim/servidor/'; then
+    && grep -qx 'FIREBIRD=/var/lib/telvorim/servidor/' <<< "$(tr '\0' '\n' < "$process/environ")"; then
     fail "the server still runs after apt remove"
   fi
 done

@@ -177,7 +177,7 @@ TEST(SetupTool, RefusesWhatItCannotDo)
         FirebirdServer(second).start();
         FAIL() << "started a second server on a taken port";
     } catch (const SetupError &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("already in use"))) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("já está em uso"))) << error.what();
     }
     EXPECT_EQ(FirebirdServer(second).runningPid(), 0);
     EXPECT_THROW(FirebirdServer(dir.path() + QStringLiteral("/none")).start(), SetupError);

@@ -22,10 +22,10 @@ void runGbak(const FirebirdServer &server, const QStringList &arguments)
                                                    QStringLiteral("-password"), server.sysdbaPassword()}
                                            + arguments);
     if (!gbak.waitForStarted())
-        throw SetupError(QStringLiteral("gbak cannot be started; install the package firebird3.0-utils."));
+        throw SetupError(QStringLiteral("Não foi possível iniciar o gbak; instale o pacote firebird3.0-utils."));
     gbak.waitForFinished(-1);
     if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
-        throw SetupError(QStringLiteral("gbak failed:\n%1").arg(QString::fromLocal8Bit(gbak.readAll()).trimmed()));
+        throw SetupError(QStringLiteral("O gbak falhou:\n%1").arg(QString::fromLocal8Bit(gbak.readAll()).trimmed()));
 }
 
 // The running server of an installation, or why there is none.
@@ -33,10 +33,10 @@ FirebirdServer runningServer(const QString &folder)
 {
     const FirebirdServer server(folder);
     if (!QFileInfo::exists(server.mainDatabaseFile()))
-        throw SetupError(QStringLiteral("%1 is not an installation folder (no dados/telvorim.bd).").arg(folder));
+        throw SetupError(QStringLiteral("%1 não é uma pasta de instalação (falta dados/telvorim.bd).").arg(folder));
     if (!server.runningPid())
         throw SetupError(
-            QStringLiteral("The server of %1 is stopped; start it with: telvorim-setup start %1").arg(folder));
+            QStringLiteral("O servidor de %1 está parado; inicie-o com: telvorim-setup start %1").arg(folder));
     return server;
 }
 
@@ -104,7 +104,7 @@ void restoreInstallation(const QString &folder, const QString &file)
     const FirebirdServer server = runningServer(folder);
     const QString source = QFileInfo(file).absoluteFilePath();
     if (!QFileInfo::exists(source))
-        throw SetupError(QStringLiteral("No backup file %1.").arg(source));
+        throw SetupError(QStringLiteral("Não há o arquivo de cópia %1.").arg(source));
     const QString current = server.mainDatabaseFile();
     const QString restored = current + QStringLiteral(".restaurado");
     const QString previous = current + QStringLiteral(".anterior");
@@ -124,6 +124,6 @@ void restoreInstallation(const QString &folder, const QString &file)
     else
         server.start();
     if (!moved)
-        throw SetupError(QStringLiteral("The restored database could not take the place of %1; it is in %2.")
-                             .arg(current, restored));
+        throw SetupError(
+            QStringLiteral("O banco restaurado não pôde tomar o lugar de %1; ele está em %2.").arg(current, restored));
 }

@@ -36,15 +36,16 @@ QString firebirdLibFolder()
         if (QFileInfo::exists(folder + QStringLiteral("/intl/libfbintl.so")))
             return folder;
     }
-    throw SetupError(QStringLiteral("Firebird 3 is not installed (no firebird/3.0/intl/libfbintl.so under /usr/lib);"
-                                    " install the packages firebird3.0-server and firebird3.0-utils."));
+    throw SetupError(
+        QStringLiteral("O Firebird 3 não está instalado (falta firebird/3.0/intl/libfbintl.so em /usr/lib);"
+                       " instale os pacotes firebird3.0-server e firebird3.0-utils."));
 }
 
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
 }
 
 // A copy, not a link: the engine refuses an intl module reached through a link.
@@ -53,13 +54,13 @@ void copyFile(const QString &from, const QString &to)
     QFile::remove(to);
     const QString source = QFileInfo(from).canonicalFilePath();
     if (source.isEmpty() || !QFile::copy(source, to))
-        throw SetupError(QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+        throw SetupError(QStringLiteral("Não foi possível copiar %1 para %2").arg(from, to));
 }
 
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw SetupError(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
 }
 
 sockaddr_in loopback(int port)
@@ -189,7 +190,8 @@ int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
-        throw SetupError(QStringLiteral("Cannot open a socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw SetupError(
+            QStringLiteral("Não foi possível abrir um soquete: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     int port = 0;
@@ -198,7 +200,7 @@ int freeLoopbackPort()
         port = ntohs(address.sin_port);
     ::close(fd);
     if (port == 0)
-        throw SetupError(QStringLiteral("No free port on 127.0.0.1"));
+        throw SetupError(QStringLiteral("Não há porta livre em 127.0.0.1"));
     return port;
 }
 
@@ -245,7 +247,7 @@ void runIsql(const QString &script, const QStringList &environment)
 {
     QTemporaryFile input;
     if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush())
-        throw SetupError(QStringLiteral("Cannot write a temporary isql script"));
+        throw SetupError(QStringLiteral("Não foi possível gravar um roteiro temporário do isql"));
     QProcess isql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &entry : environment)
@@ -255,12 +257,12 @@ void runIsql(const QString &script, const QStringList &environment)
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), input.fileName()});
     if (!isql.waitForStarted())
-        throw SetupError(QStringLiteral("isql-fb cannot be started; install the package firebird3.0-utils."));
+        throw SetupError(QStringLiteral("Não foi possível iniciar o isql-fb; instale o pacote firebird3.0-utils."));
     isql.waitForFinished(120000);
     const QString output = QString::fromLocal8Bit(isql.readAll()).trimmed();
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0
         || output.contains(QLatin1String("Statement failed")))
-        throw SetupError(QStringLiteral("isql-fb failed:\n%1").arg(output));
+        throw SetupError(QStringLiteral("O isql-fb falhou:\n%1").arg(output));
 }
 
 FirebirdServer::FirebirdServer(const QString &installFolder)
@@ -281,7 +283,7 @@ QString FirebirdServer::mainDatabaseFile() const
 void FirebirdServer::prepare(int port, const QString &listenAddress) const
 {
     if (runningPid())
-        throw SetupError(QStringLiteral("The server of %1 is running; stop it first.").arg(m_folder));
+        throw SetupError(QStringLiteral("O servidor de %1 está em execução; pare-o antes.").arg(m_folder));
     const QString lib = firebirdLibFolder();
     const QString r = root();
     makeFolder(r + QStringLiteral("lock"));
@@ -310,7 +312,7 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
     const QString security = r + QStringLiteral("security3.fdb");
     QFile::remove(security);
     if (!QFileInfo::exists(securityScript))
-        throw SetupError(QStringLiteral("%1 is missing; install the package firebird3.0-server.").arg(securityScript));
+        throw SetupError(QStringLiteral("Falta %1; instale o pacote firebird3.0-server.").arg(securityScript));
     const QStringList env = {QStringLiteral("FIREBIRD=") + r,
                              QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
     runIsql(
@@ -324,7 +326,7 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || file.write(password.toLatin1() + '\n') < 0)
-            throw SetupError(QStringLiteral("Cannot write %1: %2").arg(passwordFile(), file.errorString()));
+            throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(passwordFile(), file.errorString()));
     }
     runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD %2;\nCOMMIT;\n")
                 .arg(sqlQuoted(security), sqlQuoted(password)),
@@ -409,19 +411,19 @@ qint64 FirebirdServer::runningPid() const
 bool FirebirdServer::start() const
 {
     if (!QFileInfo::exists(serverBinary))
-        throw SetupError(QStringLiteral("The Firebird server is not installed (%1 is missing);"
-                                        " install the package firebird3.0-server.")
+        throw SetupError(QStringLiteral("O servidor Firebird não está instalado (falta %1);"
+                                        " instale o pacote firebird3.0-server.")
                              .arg(serverBinary));
     const int p = port();
     if (p == 0)
-        throw SetupError(QStringLiteral("%1 is not an installation folder (no servidor/firebird.conf);"
-                                        " make one with: telvorim-setup create %1")
+        throw SetupError(QStringLiteral("%1 não é uma pasta de instalação (falta servidor/firebird.conf);"
+                                        " crie uma com: telvorim-setup create %1")
                              .arg(m_folder));
     if (runningPid())
         return false;
     if (!portFree(p))
-        throw SetupError(QStringLiteral("Port %1 on 127.0.0.1 is already in use by another program;"
-                                        " the server of %2 cannot start.")
+        throw SetupError(QStringLiteral("A porta %1 já está em uso por outro programa;"
+                                        " o servidor de %2 não pode iniciar.")
                              .arg(p)
                              .arg(m_folder));
 
@@ -438,7 +440,7 @@ bool FirebirdServer::start() const
     server.setStandardErrorFile(r + QStringLiteral("firebird.out"), QIODevice::Append);
     qint64 pid = 0;
     if (!server.startDetached(&pid))
-        throw SetupError(QStringLiteral("Cannot start %1: %2").arg(serverBinary, server.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível iniciar %1: %2").arg(serverBinary, server.errorString()));
     writeFile(r + QStringLiteral("firebird.pid"), QByteArray::number(pid) + '\n');
 
     QDeadlineTimer deadline(20000);
@@ -447,7 +449,7 @@ bool FirebirdServer::start() const
             if (processAlive(pid))
                 ::kill(pid_t(pid), SIGKILL);
             QFile::remove(r + QStringLiteral("firebird.pid"));
-            throw SetupError(QStringLiteral("The Firebird server of %1 did not start.\n%2\n%3")
+            throw SetupError(QStringLiteral("O servidor Firebird de %1 não iniciou.\n%2\n%3")
                                  .arg(m_folder, tail(r + QStringLiteral("firebird.out"), 10),
                                       tail(r + QStringLiteral("firebird.log"), 10)));
         }

@@ -78,7 +78,7 @@ void writeStationPassword(const QString &folder, const QString &password)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(password.toLatin1() + '\n') < 0)
-        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
     file.close();
     if (const auto gid = operatorsGroup()) {
         const QByteArray name = QFile::encodeName(path);
@@ -95,7 +95,7 @@ void writeSettings(const QString &folder, const QString &serverAddress)
     content += settingsLine(ScreenColourLabel, QString::number(ButtonFaceColour));
     QFile file(linkTarget(folder + QLatin1String(SettingsFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(file.fileName(), file.errorString()));
 }
 
 void createDatabase(const QString &file, const QStringList &schema)
@@ -108,7 +108,7 @@ void createDatabase(const QString &file, const QStringList &schema)
         for (const QString &statement : schema)
             db.executeDirect(statement);
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot create the tables of %1: %2").arg(file, error.serverText()));
+        throw SetupError(QStringLiteral("Não foi possível criar as tabelas de %1: %2").arg(file, error.serverText()));
     }
 }
 
@@ -120,7 +120,7 @@ std::unique_ptr<Connection> openConnection(const QString &name, const QString &d
     try {
         db->open();
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot open %1: %2").arg(database, error.serverText()));
+        throw SetupError(QStringLiteral("Não foi possível abrir %1: %2").arg(database, error.serverText()));
     }
     return db;
 }
@@ -143,11 +143,11 @@ void createInstallation(const QString &folder, int port, const QString &listenAd
     for (const QString &part : {QString::fromLatin1(SettingsFileName), QStringLiteral("dados"),
                                 QStringLiteral("servidor"), QString::fromLatin1(ManualDatabaseFileName)})
         if (QFileInfo::exists(path + part))
-            throw SetupError(QStringLiteral("The folder %1 already holds an installation (%2);"
-                                            " choose a new folder for the installation.")
+            throw SetupError(QStringLiteral("A pasta %1 já tem uma instalação (%2);"
+                                            " escolha uma pasta nova para a instalação.")
                                  .arg(path, part));
     if (!QDir().mkpath(path + QStringLiteral("dados")))
-        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw SetupError(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
     if (port == 0)
         port = freeLoopbackPort();
 
@@ -163,7 +163,7 @@ void prepareWorkstation(const QString &folder, const QString &serverAddress, con
 {
     const QString path = folderPath(folder);
     if (serverAddress.trimmed().isEmpty())
-        throw SetupError(QStringLiteral("A workstation needs the server's address, such as 192.168.0.10/3051."));
+        throw SetupError(QStringLiteral("Uma estação precisa do endereço do servidor, como 192.168.0.10/3051."));
     QString password;
     if (!passwordFile.isEmpty()) {
         QFile file(passwordFile);
@@ -175,7 +175,7 @@ void prepareWorkstation(const QString &folder, const QString &serverAddress, con
             throw SetupError(QStringLiteral("%1 não tem a senha do servidor.").arg(passwordFile));
     }
     if (!QDir().mkpath(path))
-        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw SetupError(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
     writeSettings(path, serverAddress.trimmed());
     if (!password.isEmpty())
         writeStationPassword(path, password);
@@ -187,7 +187,7 @@ void prepareWorkstation(const QString &folder, const QString &serverAddress, con
     try {
         loadManualPages(*openConnection(QStringLiteral("IBConnection"), manual));
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot write the manual's pages: %1").arg(error.serverText()));
+        throw SetupError(QStringLiteral("Não foi possível gravar as páginas do manual: %1").arg(error.serverText()));
     }
 }
 
@@ -195,8 +195,8 @@ std::unique_ptr<Connection> openMainDatabase(const QString &folder)
 {
     const FirebirdServer server(folderPath(folder));
     if (!QFileInfo::exists(server.mainDatabaseFile()))
-        throw SetupError(QStringLiteral("%1 is not an installation folder (no dados/telvorim.bd);"
-                                        " make one with: telvorim-setup create %1")
+        throw SetupError(QStringLiteral("%1 não é uma pasta de instalação (falta dados/telvorim.bd);"
+                                        " crie uma com: telvorim-setup create %1")
                              .arg(folderPath(folder)));
     const QString database = server.runningPid()
                                ? QStringLiteral("%1/%2:telvorim").arg(server.localAddress()).arg(server.port())
@@ -208,7 +208,7 @@ std::unique_ptr<Connection> openManualDatabase(const QString &folder)
 {
     const QString file = folderPath(folder) + QLatin1String(ManualDatabaseFileName);
     if (!QFileInfo::exists(file))
-        throw SetupError(QStringLiteral("%1 is missing; make the installation with: telvorim-setup create").arg(file));
+        throw SetupError(QStringLiteral("Falta %1; crie a instalação com: telvorim-setup create").arg(file));
     return openConnection(QStringLiteral("IBConnection"), file);
 }
 
@@ -221,8 +221,8 @@ QString accessString(QChar initial, bool registerRight, bool financialRight)
     auto grant = [code](int position) {
         const int granted = (code + position + 1) % 256;
         if (granted == 0x81 || granted == 0x8D || granted == 0x8F || granted == 0x90 || granted == 0x9D)
-            throw SetupError(QStringLiteral("Rights cannot be granted to names starting with \"%1\":"
-                                            " the access character would fall outside Windows-1252.")
+            throw SetupError(QStringLiteral("Não é possível dar direitos a nomes que começam com \"%1\":"
+                                            " o caractere de acesso ficaria fora do Windows-1252.")
                                  .arg(QChar(code)));
         return decodeWin1252(QByteArray(1, char(granted)));
     };
@@ -240,13 +240,11 @@ void addUser(Connection &db, const QString &name, const QString &password, bool 
 {
     const QString upperName = upperAscii(name);
     if (upperName.isEmpty())
-        throw SetupError(QStringLiteral("A user needs a name."));
+        throw SetupError(QStringLiteral("Um usuário precisa de um nome."));
     if (upperName.size() > 15)
-        throw SetupError(
-            QStringLiteral("The user name %1 has more than 15 characters and could never log in.").arg(name));
+        throw SetupError(QStringLiteral("O nome de usuário %1 tem mais de 15 caracteres e nunca entraria.").arg(name));
     if (password.size() > 6)
-        throw SetupError(
-            QStringLiteral("The password of %1 has more than 6 characters and could never match.").arg(name));
+        throw SetupError(QStringLiteral("A senha de %1 tem mais de 6 caracteres e nunca conferiria.").arg(name));
     if (userExists(db, upperName))
         throw SetupError(QStringLiteral("O usuário %1 já existe; mude-o com change-user.").arg(upperName));
     try {
