@@ -1,6 +1,7 @@
 #include "details/QualityControlPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
@@ -155,8 +156,7 @@ void QualityControlPanel::Excluir1Click()
         return;
     const QString component = tests.fieldByName(QStringLiteral("CODIGOCOMP")).asString();
     const int test = tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
-    m_dm.ExecuteDirect(QStringLiteral("Delete from ENSAIOS where CODIGOCOMP=") + sqlQuoted(component)
-                       + QStringLiteral(" and CODIGOESPEC=") + QString::number(test));
+    Sql::removeTestLink(m_dm.mainDatabase, component, test);
     try {
         tests.refresh();
     } catch (...) {

@@ -125,7 +125,7 @@ std::unique_ptr<Connection> openConnection(const QString &name, const QString &d
     return db;
 }
 
-void execute(Connection &db, const QString &sql, const QVariantList &values)
+void execute(Connection &db, const QString &sql, const SqlValues &values)
 {
     try {
         db.executeDirect(sql, values);
