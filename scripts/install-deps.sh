@@ -9,6 +9,7 @@ packages=(
   firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   googletest libgtest-dev
   xvfb x11vnc
+  python3
   clang libclang-rt-14-dev
   build-essential debhelper lintian mmdebstrap iproute2
 )

@@ -106,15 +106,18 @@ QList<QVector<QVariant>> Connection::selectRows(const QString &sql, const SqlVal
 {
     checkStorableText(sql);
     checkStorableValues(values);
+    // The monitoring tables keep one picture per transaction: a query of
+    // them gets a transaction of its own, so that it sees the server now.
+    const bool monitoring = sql.contains(QLatin1String("mon$"), Qt::CaseInsensitive);
     return reattaching([&] {
         open();
         QList<QVector<QVariant>> rows;
         FirebirdSession &session = firebird();
-        FbMessage::inTransaction(session, FirebirdSession::Isolation::ReadCommitted,
-                                 [&](IAttachment *, ITransaction *transaction, ThrowStatusWrapper &status) {
-                                     rows =
-                                         FbMessage::selectRows(session, transaction, status, sql, values, -1, columns);
-                                 });
+        FbMessage::inTransaction(
+            session, monitoring ? FirebirdSession::Isolation::ReadCommitted : FirebirdSession::Isolation::Shared,
+            [&](IAttachment *, ITransaction *transaction, ThrowStatusWrapper &status) {
+                rows = FbMessage::selectRows(session, transaction, status, sql, values, -1, columns);
+            });
         return rows;
     });
 }

@@ -148,6 +148,19 @@ void query(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapp
 template <typename Body>
 void inTransaction(FirebirdSession &session, FirebirdSession::Isolation isolation, Body body)
 {
+    if (isolation == FirebirdSession::Isolation::Shared) {
+        ITransaction *shared = session.sharedRead();
+        ThrowStatusWrapper status(session.master()->getStatus());
+        try {
+            body(session.attachment(), shared, status);
+        } catch (const FbException &failure) {
+            status.dispose();
+            session.dropSharedRead();
+            throw session.error(failure);
+        }
+        status.dispose();
+        return;
+    }
     ITransaction *transaction = session.startRead(isolation);
     IAttachment *attachment = session.attachment();
     ThrowStatusWrapper status(session.master()->getStatus());

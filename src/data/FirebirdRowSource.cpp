@@ -58,7 +58,9 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
 {
     checkStorableText(request.sql);
     const SetDefinition *def = request.definition;
-    const bool byVersions = def && def->incremental() && !request.tail.isEmpty();
+    // A detail list holds a handful of rows: read whole, in the shared
+    // transaction, it costs less than keeping its versions.
+    const bool byVersions = def && def->incremental() && !request.tail.isEmpty() && def->link.isEmpty();
     const QString sql = byVersions ? def->select + QStringLiteral(", RDB$RECORD_VERSION") + request.tail : request.sql;
     ReadResult result;
     QHash<QByteArray, Known> known;
@@ -67,7 +69,8 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
     qint64 since = -1;
     std::vector<QByteArray> order;
     inTransaction(
-        m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
+        m_connection->firebird(),
+        byVersions ? FirebirdSession::Isolation::ReadCommitted : FirebirdSession::Isolation::Shared,
         [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
             if (byVersions)
                 since = oldestActive(transaction, status);
@@ -421,7 +424,7 @@ QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vect
     QVariant text;
     const QString sql = QStringLiteral("select %1, RDB$RECORD_VERSION from %2 where %3 = ?")
                             .arg(fields[size_t(field)].name, def->table, def->key.first());
-    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::ReadCommitted,
+    inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Shared,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
                       Layout layout;
                       query(

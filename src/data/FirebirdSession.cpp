@@ -236,6 +236,28 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
     }
 }
 
+ITransaction *FirebirdSession::sharedRead()
+{
+    if (!m_sharedRead)
+        m_sharedRead = startRead(Isolation::ReadCommitted);
+    return m_sharedRead;
+}
+
+void FirebirdSession::dropSharedRead()
+{
+    if (!m_sharedRead)
+        return;
+    ITransaction *transaction = m_sharedRead;
+    m_sharedRead = nullptr;
+    ThrowStatusWrapper status(master()->getStatus());
+    try {
+        transaction->rollback(&status);
+    } catch (const FbException &) {
+        transaction->release();
+    }
+    status.dispose();
+}
+
 ITransaction *FirebirdSession::startWrite()
 {
     IAttachment *att = attachment();
@@ -285,6 +307,7 @@ void FirebirdSession::detach()
 {
     if (!m_attachment)
         return;
+    dropSharedRead();
     dropStatements();
     ThrowStatusWrapper status(master()->getStatus());
     try {

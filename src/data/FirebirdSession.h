@@ -46,8 +46,15 @@ public:
     bool attached() const { return m_attachment != nullptr; }
     // Read committed sees each statement's moment; a snapshot lets two
     // statements see one state of the database.
-    enum class Isolation { ReadCommitted, Snapshot };
+    // A read of its own starts its transaction; the shared one is kept open.
+    enum class Isolation { ReadCommitted, Snapshot, Shared };
     Firebird::ITransaction *startRead(Isolation isolation);
+    // A read-only read-committed transaction kept open for the reads that
+    // need no moment of their own: no start and commit per read. Firebird 3
+    // counts such a transaction as committed, so it holds nothing back.
+    Firebird::ITransaction *sharedRead();
+    // After a failure in it: rolled back and let go; the next read starts another.
+    void dropSharedRead();
     // Read committed, waiting LockTimeoutSeconds at most for a locked row.
     Firebird::ITransaction *startWrite();
     void detach();
@@ -89,6 +96,7 @@ private:
 
     Params m_params;
     Firebird::IAttachment *m_attachment = nullptr;
+    Firebird::ITransaction *m_sharedRead = nullptr;
     QHash<QString, Firebird::IStatement *> m_statements;
     int m_prepared = 0;
 };

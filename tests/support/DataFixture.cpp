@@ -6,13 +6,14 @@
 
 TestInstallation *DataFixture::installation = nullptr;
 
-std::unique_ptr<DataFixture::Station> DataFixture::connectStation()
+std::unique_ptr<DataFixture::Station> DataFixture::connectStation(const QString &serverAddress)
 {
+    const QString address = serverAddress.isEmpty() ? installation->serverAddress() : serverAddress;
     auto s = std::make_unique<Station>();
     s->dm = std::make_unique<TDM>(installation->folder());
     s->dm2 = std::make_unique<TDM2>(installation->folder());
-    s->dm->DataModuleCreate(installation->serverAddress());
-    s->dm2->DataModuleCreate(installation->serverAddress());
+    s->dm->DataModuleCreate(address);
+    s->dm2->DataModuleCreate(address);
     s->screen = std::make_unique<FakeScreen>(s->calls);
     // The description edit is bound to COMPONENTE, the code edit to CODIGO.
     TDM *module = s->dm.get();

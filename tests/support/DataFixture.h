@@ -24,7 +24,8 @@ protected:
         QStringList calls;
         std::unique_ptr<FakeScreen> screen;
     };
-    std::unique_ptr<Station> connectStation();
+    // serverAddress: another way to the server (a relay); empty: the installation's.
+    std::unique_ptr<Station> connectStation(const QString &serverAddress = {});
 
     void exec(const QString &sql) { dm->ExecuteDirect(sql); }
     int count(const QString &sql);

@@ -1,0 +1,146 @@
+// Round trips to the server per action, counted by the relay of
+// tools/rtt-relay.py put between a workstation and the private server: an
+// action that takes one more round trip than its budget fails here. The
+// counts are printed; they are what an action costs over a network.
+#include "support/DataFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A loopback port free now (the relay takes it next), or whether one accepts.
+quint16 freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    quint16 port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool accepts(quint16 port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+class RoundTrips : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        for (int i = 1; i <= 30; ++i) {
+            const QString code = QString::number(i).rightJustified(6, QLatin1Char('0'));
+            exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR, FICHATECNICA)"
+                                " values ('%1', 'Excipiente %1', 'EXC', %2, 'Ficha %1')")
+                     .arg(code)
+                     .arg(i));
+            exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Apelido %1', '%1', 'EXC')")
+                     .arg(code));
+        }
+        startRelay();
+    }
+    void TearDown() override
+    {
+        remote.reset();
+        if (relay.state() != QProcess::NotRunning) {
+            relay.kill();
+            relay.waitForFinished();
+        }
+        DataFixture::TearDown();
+    }
+    void startRelay()
+    {
+        const quint16 port = freePort();
+        ASSERT_NE(port, 0);
+        const QString server = installation->serverAddress();
+        const QString target = server.section(QLatin1Char('/'), 1);
+        stats = QDir::temp().filePath(QStringLiteral("roundtrips-%1.txt").arg(QCoreApplication::applicationPid()));
+        QFile::remove(stats);
+        relay.start(QStringLiteral("python3"),
+                    {QStringLiteral(RTT_RELAY), QString::number(port), target, QStringLiteral("0"), stats});
+        ASSERT_TRUE(relay.waitForStarted());
+        // Listening once it accepts a connection.
+        const QDeadlineTimer limit(10000);
+        while (!accepts(port)) {
+            ASSERT_FALSE(limit.hasExpired()) << "the relay did not start";
+            QThread::msleep(20);
+        }
+        address = QStringLiteral("127.0.0.1/%1").arg(port);
+    }
+    // A workstation whose connections go through the relay.
+    void connectRemote() { remote = connectStation(address); }
+    int counted()
+    {
+        QFile f(stats);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return f.readAll().split(' ').value(0).toInt();
+    }
+    // Round trips action costs.
+    template <typename Action>
+    int cost(const char *name, Action action)
+    {
+        const int before = counted();
+        action();
+        const int trips = counted() - before;
+        std::printf("round trips: %-40s %d\n", name, trips);
+        RecordProperty(name, trips);
+        return trips;
+    }
+
+    QProcess relay;
+    QString stats, address;
+    std::unique_ptr<Station> remote;
+};
+
+TEST_F(RoundTrips, OfTheRegistersActions)
+{
+    int attach = 0;
+    attach = cost("attach both modules", [&] { connectRemote(); });
+    TDM &rdm = *remote->dm;
+    const int open = cost("open the excipients", [&] { rdm.Componentes.open(); });
+    const int next = cost("next excipient (detail lists read)", [&] { rdm.Componentes.next(); });
+    const int post = cost("post cycle (edit, post, apply, refresh)", [&] {
+        rdm.Componentes.edit();
+        rdm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("L1"));
+        rdm.Componentes.post();
+    });
+    const int again = cost("post cycle, statements kept", [&] {
+        rdm.Componentes.edit();
+        rdm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("L2"));
+        rdm.Componentes.post();
+    });
+    const int refresh = cost("refresh with nothing changed", [&] { rdm.Componentes.refresh(); });
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    // The budgets: today's counts. Lower them as actions get cheaper.
+    EXPECT_LE(attach, 8);
+    EXPECT_LE(open, 12);
+    EXPECT_LE(next, 6);
+    EXPECT_LE(post, 14);
+    EXPECT_LE(again, 11);
+    EXPECT_LE(refresh, 4);
+}
+} // namespace
