@@ -24,13 +24,19 @@ public:
                  std::function<void(const QString &)> refused, std::function<void()> edited)
         : QObject(line), m_line(line), m_accepts(std::move(accepts)), m_last(line->text())
     {
+        // Whatever the program shows counts (a display form with its
+        // separators, say); a refused text is gone by the time its own
+        // textChanged arrives, after textEdited.
         connect(line, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (m_accepts(text))
+            if (text == m_line->text())
                 m_last = text;
         });
         connect(line, &QLineEdit::textEdited, this,
                 [this, refused = std::move(refused), edited = std::move(edited)](const QString &text) {
-                    if (m_accepts(text)) {
+                    // A read-only line takes nothing (an input method's commit
+                    // sent to it anyway would change its text).
+                    const bool readOnly = m_line->isReadOnly();
+                    if (!readOnly && m_accepts(text)) {
                         if (edited)
                             edited();
                         return;
@@ -43,7 +49,8 @@ public:
                         if (m_line->text() != m_last)
                             m_line->setText(m_last);
                     }
-                    refused(text);
+                    if (!readOnly)
+                        refused(text);
                 });
     }
 

@@ -13,7 +13,14 @@ FocusGuard::FocusGuard(QWidget *window, std::function<OverlayPanel *()> topPanel
     // them, so a move can be stopped before the control's rules run.
     qApp->installEventFilter(this);
     // Each move ends with this signal: what it left is no longer being left.
-    connect(qApp, &QApplication::focusChanged, this, [this] { m_leaving = nullptr; });
+    // Qt drops the focus of a control whose panel it disables: it goes to
+    // the window, like any other focus a disabled control loses.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        m_leaving = nullptr;
+        if (!now && old && old->window() == m_window && m_window->isActiveWindow()
+            && (!old->isEnabled() || !old->isVisible()))
+            m_window->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 FocusGuard::~FocusGuard()
@@ -41,11 +48,13 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
     }
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     // Qt passing the focus on from a control that was just disabled or
-    // hidden: it goes nowhere, and the control Qt chose is not entered.
+    // hidden: it goes to the window itself (nowhere useful, but keys such as
+    // Esc still reach the window, and a message box gives it back there), and
+    // the control Qt chose is not entered.
     const QWidget *left = m_leaving;
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && left && left != control
         && (!left->isEnabled() || !left->isVisible())) {
-        control->clearFocus();
+        m_window->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (!coveredNow(control))

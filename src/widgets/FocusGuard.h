@@ -2,8 +2,8 @@
 // Where the focus goes inside one window, decided here rather than by Qt:
 //
 // - A control that a handler disables or hides while it holds the focus
-//   leaves the focus nowhere, as Windows does, until the program puts it
-//   somewhere. Qt would move it at once to the next control in the chain,
+//   leaves the focus nowhere useful (on the window itself), as Windows
+//   does, until the program puts it somewhere. Qt would move it at once to the next control in the chain,
 //   and that control's enter rule (and later its exit rule) would run in the
 //   middle of the handler.
 // - No control under the open overlay panel on top takes the focus from the

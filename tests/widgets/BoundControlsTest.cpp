@@ -1,6 +1,7 @@
 // Bound controls typing into the excipient set.
 #include "widgets/WidgetFixture.h"
 
+#include "support/Arrivals.h"
 #include "widgets/BoundControls.h"
 
 #include <QClipboard>
@@ -17,38 +18,7 @@
 namespace {
 class BoundControls : public WidgetFixture {};
 
-// The ways text reaches a line edit without a checked keystroke.
-void pasteByKeys(QLineEdit *line, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keySequence(line, QKeySequence::Paste);
-}
-void pasteByMenu(QLineEdit *line, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
-    for (QAction *action : menu->actions())
-        if (action->text().contains(QStringLiteral("Paste")) && action->isEnabled())
-            action->trigger();
-}
-void drop(QWidget *target, const QString &text)
-{
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &dropped);
-}
-void compose(QWidget *target, const QString &text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(target, &commit);
-}
+using namespace arrivals;
 
 TEST_F(BoundControls, ChangingKeysStartAnEditWithItsRules)
 {
@@ -356,7 +326,7 @@ TEST_F(BoundControls, OneLineFieldsRefuseControlCharactersHoweverTheyArrive)
         const char *how;
         std::function<void(QLineEdit *, const QString &)> put;
     } ways[] = {
-        {"Ctrl+V", pasteByKeys},
+        {"Ctrl+V", [](QLineEdit *line, const QString &text) { pasteByKeys(line, text); }},
         {"menu", pasteByMenu},
         {"drop", [](QLineEdit *line, const QString &text) { drop(line, text); }},
         {"input method", [](QLineEdit *line, const QString &text) { compose(line, text); }},
@@ -420,12 +390,8 @@ TEST_F(BoundControls, TheWheelNeverChoosesInAList)
     for (QWidget *focus : {static_cast<QWidget *>(other), static_cast<QWidget *>(list)}) {
         focus->setFocus();
         for (QWidget *target : {static_cast<QWidget *>(list), static_cast<QWidget *>(list->lineEdit())}) {
-            for (const int delta : {-120, 120, -120}) {
-                const QPointF at = QPointF(target->rect().center());
-                QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(target, &wheel);
-            }
+            for (const int delta : {-120, 120, -120})
+                wheel(target, delta);
         }
         EXPECT_EQ(list->currentText(), QStringLiteral("S")) << focus->metaObject()->className();
         EXPECT_EQ(set().state(), DataSetState::Browse);

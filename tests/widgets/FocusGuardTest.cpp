@@ -39,6 +39,7 @@ struct Screen {
 
     Screen()
     {
+        window.setObjectName(QStringLiteral("window"));
         window.resize(400, 300);
         panel = new QFrame(&window);
         panel->setGeometry(0, 0, 200, 100);
@@ -61,13 +62,14 @@ struct Screen {
     }
     QString focused() const
     {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nowhere");
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
     }
 };
 
 // Qt would pass the focus on to the next control and enter it; on the
-// original platform it stays nowhere until the program puts it somewhere.
-TEST(FocusGuard, AFocusedControlDisabledOrHiddenLeavesTheFocusNowhere)
+// original platform it stays nowhere useful until the program puts it
+// somewhere: here on the window itself.
+TEST(FocusGuard, AFocusedControlDisabledOrHiddenLeavesTheFocusNowhereUseful)
 {
     const struct {
         const char *what;
@@ -85,7 +87,7 @@ TEST(FocusGuard, AFocusedControlDisabledOrHiddenLeavesTheFocusNowhere)
         s.first->setFocus();
         s.entries.count.clear();
         c.act(s);
-        EXPECT_EQ(s.focused(), QStringLiteral("nowhere"));
+        EXPECT_EQ(s.focused(), QStringLiteral("window"));
         EXPECT_TRUE(s.entries.count.isEmpty()) << s.entries.count.firstKey().toStdString();
         // Esc and other keys still reach the window; the program can put the focus anywhere.
         s.beside->setFocus();
