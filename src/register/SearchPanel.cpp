@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "register/MainPanel.h"
 #include "platform/NameNormalisation.h"
+#include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ SearchPanel::SearchPanel(MainPanel &mainPanel, TDM &dm)
     NomeComponente->setPalette(navy);
     NomeComponente->setFont(bold);
     NomeComponente->installEventFilter(this);
+    refuseUnstorableText(NomeComponente);
     // The box belongs to the main panel's field sets.
     mainPanel.addToFieldSets(NomeComponente);
 
