@@ -288,6 +288,7 @@ void TFormCadCaps::keyPressEvent(QKeyEvent *event)
 
 void TFormCadCaps::openRegister()
 {
+    fieldRules->closeCostFieldsWithoutTheRight();
     PainelComponentes->show();
     PainelComponentes->setEscapeCloses(true);
     PainelComponentes->DBNavigator1->setEnabled(true);
