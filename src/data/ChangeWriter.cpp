@@ -4,15 +4,13 @@
 #include "data/DbError.h"
 #include "data/Decimal.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "data/Transaction.h"
 
 namespace {
 // Why the database refused a row, from its SQL code.
-Rejection::Cause causeOf(const QSqlError &error)
+Rejection::Cause causeOf(const DbError &error)
 {
-    const QString code = error.nativeErrorCode();
+    const QString &code = error.sqlCode();
     if (code == QLatin1String("-803"))
         return Rejection::Duplicate;
     if (code == QLatin1String("-913") || code == QLatin1String("-901"))
@@ -20,68 +18,13 @@ Rejection::Cause causeOf(const QSqlError &error)
     return Rejection::Refused;
 }
 
-QVariant toDriver(const QVariant &v, const FieldDef &def)
+// Decimals go by their scaled units, exactly.
+SqlValue toParameter(const QVariant &v, const FieldDef &def)
 {
-    if (v.isNull())
-        return {};
-    if (def.type == FieldType::Decimal)
-        return Decimal::toDouble(v.toLongLong(), def.scale);
+    if (!v.isNull() && def.type == FieldType::Decimal)
+        return SqlValue::decimal(v.toLongLong(), def.scale);
     return v;
 }
-
-// A placeholder; blobs are bound as UTF-8 text the server converts into the
-// column's Windows-1252 (a blob written raw would keep UTF-8 bytes).
-QString placeholder(const FieldDef &def)
-{
-    return def.type == FieldType::Blob ? QStringLiteral("cast(? as blob sub_type text character set utf8)")
-                                       : QStringLiteral("?");
-}
-
-// One transaction of the Qt driver: rolled back unless committed, so that
-// no path out of an apply leaves it open or half-written.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(Connection &connection) : m_connection(&connection), m_db(connection.database())
-    {
-        if (!m_db.transaction())
-            throw m_connection->failure(m_db.lastError());
-    }
-    ~TransactionGuard()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    TransactionGuard(const TransactionGuard &) = delete;
-    TransactionGuard &operator=(const TransactionGuard &) = delete;
-
-    QSqlDatabase &db() { return m_db; }
-    void commit()
-    {
-        m_done = true;
-        if (!m_db.commit()) {
-            const QSqlError error = m_db.lastError();
-            m_db.rollback();
-            throw m_connection->failure(error);
-        }
-    }
-    void rollback()
-    {
-        m_done = true;
-        m_db.rollback();
-    }
-    // A statement of the transaction's own (savepoints); its failure ends the apply.
-    void control(const char *sql)
-    {
-        QSqlQuery statement(m_db);
-        if (!statement.exec(QLatin1String(sql)) || statement.lastError().isValid())
-            throw m_connection->failure(statement.lastError());
-    }
-
-private:
-    Connection *m_connection;
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
 } // namespace
 
 QVector<QVariant> decodeRow(const StoredRow &row, const std::vector<FieldDef> &fields)
@@ -109,33 +52,21 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
         if (fields[size_t(i)].type != FieldType::Blob)
             allColumns << i;
 
-    TransactionGuard transaction(*m_connection);
+    Transaction transaction(*m_connection);
     // Runs one statement of the apply; on refusal records why and returns false.
-    auto run = [&](const QString &sql, const QVariantList &values, bool needsRow, Rejection &why) {
+    auto run = [&](const QString &sql, const SqlValues &values, bool needsRow, Rejection &why) {
+        int affected = 0;
         try {
-            checkStorableValues(values);
+            affected = needsRow ? transaction.execute(sql, values) : (transaction.run(sql, values), 1);
         } catch (const DbError &error) {
-            why.cause = Rejection::Refused;
-            why.serverText = error.serverText();
-            return false;
-        }
-        QSqlQuery statement(transaction.db());
-        bool ok = statement.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                statement.addBindValue(v);
-            ok = statement.exec() && !statement.lastError().isValid();
-        }
-        if (!ok) {
-            const DbError error = m_connection->failure(statement.lastError());
             // A lost connection is no refusal of this row: the apply itself fails.
-            if (error.kind() == QLatin1String("ConnectionError"))
-                throw error;
-            why.cause = causeOf(statement.lastError());
+            if (error.connectionLost())
+                throw;
+            why.cause = error.kind() == DbErrorKind::TextEncoding ? Rejection::Refused : causeOf(error);
             why.serverText = error.serverText();
             return false;
         }
-        if (needsRow && statement.numRowsAffected() <= 0) {
+        if (needsRow && affected <= 0) {
             why.cause = Rejection::Missing;
             return false;
         }
@@ -144,7 +75,7 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
     // The row as fetched, by its key; a key with an empty part could also
     // match rows this set never fetched (a nameless synonym of another
     // excipient), so then every column as fetched, and one row at most.
-    auto where = [&](const QVector<QVariant> &original, QVariantList &values) {
+    auto where = [&](const QVector<QVariant> &original, SqlValues &values) {
         bool keyComplete = !keyColumns.isEmpty();
         for (int i : keyColumns)
             keyComplete = keyComplete && i >= 0 && !original.at(i).isNull();
@@ -155,7 +86,7 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 terms << fields[size_t(i)].name + QStringLiteral(" is null");
             } else {
                 terms << fields[size_t(i)].name + QStringLiteral(" = ?");
-                values << toDriver(v, fields[size_t(i)]);
+                values << toParameter(v, fields[size_t(i)]);
             }
         }
         return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "))
@@ -173,27 +104,28 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
             // Statements that go with the deletion share its fate.
             const QStringList companions = target.deleteStatements ? target.deleteStatements(original) : QStringList();
             if (!companions.isEmpty())
-                transaction.control("savepoint ROW_DELETE");
+                ok = run(QStringLiteral("savepoint ROW_DELETE"), {}, false, why);
             for (const QString &sql : companions)
                 ok = ok && run(sql, {}, false, why);
-            QVariantList values;
+            SqlValues values;
             ok = ok && run(QStringLiteral("delete from ") + target.table + where(original, values), values, true, why);
             if (!companions.isEmpty())
-                transaction.control(ok ? "release savepoint ROW_DELETE" : "rollback to savepoint ROW_DELETE");
+                transaction.run(ok ? QStringLiteral("release savepoint ROW_DELETE")
+                                   : QStringLiteral("rollback to savepoint ROW_DELETE"));
             if (!ok)
                 result.rejections << why;
         } else {
             const QVector<QVariant> values = decodeRow(change.values, fields);
             QStringList columns, marks;
-            QVariantList bound;
+            SqlValues bound;
             QString sql;
             if (change.action == Rejection::Insert) {
                 for (int i = 0; i < int(fields.size()); ++i) {
                     if (values.at(i).isNull())
                         continue;
                     columns << fields[size_t(i)].name;
-                    marks << placeholder(fields[size_t(i)]);
-                    bound << toDriver(values.at(i), fields[size_t(i)]);
+                    marks << QStringLiteral("?");
+                    bound << toParameter(values.at(i), fields[size_t(i)]);
                 }
                 sql = QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(target.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -201,8 +133,8 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 for (int i = 0; i < int(fields.size()); ++i) {
                     if (change.values.sameCell(i, change.original))
                         continue;
-                    columns << fields[size_t(i)].name + QStringLiteral(" = ") + placeholder(fields[size_t(i)]);
-                    bound << toDriver(values.at(i), fields[size_t(i)]);
+                    columns << fields[size_t(i)].name + QStringLiteral(" = ?");
+                    bound << toParameter(values.at(i), fields[size_t(i)]);
                 }
                 if (columns.isEmpty()) {
                     result.written[c] = true;

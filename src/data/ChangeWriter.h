@@ -55,7 +55,7 @@ public:
     virtual ApplyResult apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors) = 0;
 };
 
-// The writer over a connection (Qt's driver).
+// The writer over a connection, in one write transaction per apply.
 class SqlChangeWriter : public ChangeWriter {
 public:
     explicit SqlChangeWriter(Connection &connection) : m_connection(&connection) {}

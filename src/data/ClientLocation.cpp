@@ -39,7 +39,7 @@ QString connectionFailureMessage(const QString &serverAddress, const DbError &er
     return QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\n")
          + QStringLiteral("Certique que o \"Ip: ") + serverAddress
          + QStringLiteral("\" informado  no arquivo de configuração TELVORIM.INI está correto.")
-         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kind() + QStringLiteral("\r")
+         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kindName() + QStringLiteral("\r")
          + QStringLiteral("Erro: ") + error.serverText();
 }
 

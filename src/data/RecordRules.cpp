@@ -3,6 +3,7 @@
 #include "data/DataModules.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
+#include "data/Statements.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 
@@ -61,7 +62,7 @@ void applyAsking(RecordSet &set, int maxErrors)
             refused = set.applyUpdates(maxErrors);
         } catch (const DbError &error) {
             // Nothing of the apply was committed; the changes stay pending.
-            if (error.kind() != QLatin1String("ConnectionError"))
+            if (!error.connectionLost())
                 throw;
             messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
             throw SilentAbort();
@@ -242,9 +243,7 @@ void installDetailRules(TDM &dm)
 
 int NextComponentCode(TDM &dm)
 {
-    dm.SQLQuery1.close();
-    dm.SQLQuery1.setSql(QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
-    dm.SQLQuery1.open();
+    Sql::openHighestComponentCode(dm.SQLQuery1);
     try {
         return dm.SQLQuery1.asInteger(QStringLiteral("UltCod"));
     } catch (const std::exception &) {

@@ -190,6 +190,17 @@ SetDefinition ensaios()
     return d;
 }
 
+SetDefinition especificacoes()
+{
+    SetDefinition d;
+    d.table = QStringLiteral("ESPECIFICACOES");
+    d.key = {QStringLiteral("CODIGOESPEC")};
+    d.order = {QStringLiteral("ENSAIO")};
+    d.select = QStringLiteral("select CODIGOESPEC, ENSAIO, ESPECIFICACAO");
+    d.tail = QStringLiteral(" from ESPECIFICACOES order by ENSAIO");
+    return d;
+}
+
 SetDefinition tutorial()
 {
     SetDefinition d = plain("TUTORIAL", "select ASSUNTO, PAGINA, TEXTO", " from TUTORIAL", list("ASSUNTO,PAGINA"));

@@ -57,6 +57,7 @@ SetDefinition scratch(); // CDS_SQLDataSet1: given its SQL by its user
 SetDefinition usuarios();
 SetDefinition estacoes();
 SetDefinition ensaios();
+SetDefinition especificacoes(); // the specifications editor's catalogue, by test name
 SetDefinition tutorial();
 SetDefinition dcb();
 SetDefinition cotDolar();

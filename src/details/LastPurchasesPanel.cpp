@@ -1,11 +1,11 @@
 #include "details/LastPurchasesPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
-#include "register/MainPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
@@ -13,15 +13,6 @@
 #include <QPushButton>
 
 namespace {
-const char *const PurchasesQuery =
-    "Select CP.LABORATORIO \"Loja\", CP.NOTAFISCAL \"Nota Fiscal\", CP.FORNECEDOR \"Fornecedor\", "
-    "(Select First 1 forneced.tel from forneced where upper(forneced.nomefantasia) = upper(CP.fornecedor)) Tel, "
-    "CP.DATA \"Data\", CP.QUANTIDADE \"Qde\", CP.UNIDADE \"Unid\", "
-    "cast(cast(CP.PRECOUNITR as numeric(15,2)) as Varchar(15)) \"Preco Unit\", "
-    "cast(cast(CP.SALDO as numeric(15,2)) as Varchar(15)) \"Total\" "
-    "from COMPRAS CP, NFISCAL NF where NF.DATA=CP.DATA AND NF.NOTAFISCAL=CP.NOTAFISCAL AND "
-    "NF.FORNECEDOR=CP.FORNECEDOR AND UPPER(CP.COMPONENTE) = ";
-
 // The result's columns as the grid shows them: position 0 is titled
 // "Local", position 3 (the telephone) is hidden.
 struct ColumnLook {
@@ -55,8 +46,8 @@ QLabel *maroonLabel(const char *name, const QRect &geometry, QWidget *parent)
 }
 } // namespace
 
-LastPurchasesPanel::LastPurchasesPanel(MainPanel &mainPanel, TDM &dm)
-    : OverlayPanel("pnl_UltimaCompra", QRect(252, 105, 525, 375), &mainPanel), m_main(mainPanel), m_dm(dm)
+LastPurchasesPanel::LastPurchasesPanel(OverlayHost &host, TDM &dm)
+    : OverlayPanel("pnl_UltimaCompra", QRect(252, 105, 525, 375), host.hostWidget()), m_main(host), m_dm(dm)
 {
     setFrameStyle(QFrame::NoFrame);
     PanelTituloUltCompra = addTitleBar("PanelTituloUltCompra", QStringLiteral("Ultimas Compras"), 26);
@@ -87,13 +78,17 @@ LastPurchasesPanel::LastPurchasesPanel(MainPanel &mainPanel, TDM &dm)
 
 QString LastPurchasesPanel::purchasesSql(const QString &upperName)
 {
-    return QString::fromUtf8(PurchasesQuery) + sqlQuoted(upperName) + QStringLiteral(" order by CP.Data desc");
+    return Sql::purchasesOf(upperName);
 }
 
 QList<QPushButton *> LastPurchasesPanel::switchedButtons() const
 {
-    return {m_main.botgradecomp,       m_main.botsinonimos, m_main.BotIncompat,
-            m_main.BitBtnUltimaCompra, m_main.BotItens,     m_main.BotFichaTec};
+    QList<QPushButton *> buttons;
+    for (const char *name :
+         {"botgradecomp", "botsinonimos", "BotIncompat", "BitBtnUltimaCompra", "BotItens", "BotFichaTec"})
+        if (QPushButton *b = m_main.sideButton(QLatin1String(name)))
+            buttons << b;
+    return buttons;
 }
 
 void LastPurchasesPanel::setButtonsEnabled(bool enabled)
@@ -108,7 +103,7 @@ void LastPurchasesPanel::BitBtnUltimaCompraClick()
     RecordSet &purchases = m_dm.CDS_SQLDataSet1;
     try {
         purchases.close();
-        purchases.setCommandText(purchasesSql(upperAscii(m_main.DBEdit1->text())));
+        purchases.setCommandText(purchasesSql(upperAscii(m_main.descriptionText())));
         purchases.open();
         purchases.first();
     } catch (const std::exception &error) {
@@ -150,7 +145,8 @@ void LastPurchasesPanel::setUpColumns()
 void LastPurchasesPanel::BitBtnOcultarUltCompraClick()
 {
     setButtonsEnabled(true);
-    m_main.BitBtnUltimaCompra->setText(QStringLiteral("Ultima Compra"));
+    if (QPushButton *own = m_main.sideButton(QStringLiteral("BitBtnUltimaCompra")))
+        own->setText(QStringLiteral("Ultima Compra"));
     hidePanel();
     m_dm.CDS_SQLDataSet1.close();
 }

@@ -1,11 +1,11 @@
 #include "details/QualityControlPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "register/MainPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
@@ -16,9 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-QualityControlPanel::QualityControlPanel(MainPanel &mainPanel, TDM &dm, QString programFolder)
-    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), &mainPanel),
-      m_main(mainPanel),
+QualityControlPanel::QualityControlPanel(OverlayHost &host, TDM &dm, QString programFolder)
+    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), host.hostWidget()),
+      m_main(host),
       m_dm(dm),
       m_programFolder(std::move(programFolder))
 {
@@ -156,8 +156,7 @@ void QualityControlPanel::Excluir1Click()
         return;
     const QString component = tests.fieldByName(QStringLiteral("CODIGOCOMP")).asString();
     const int test = tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
-    m_dm.ExecuteDirect(QStringLiteral("Delete from ENSAIOS where CODIGOCOMP=") + sqlQuoted(component)
-                       + QStringLiteral(" and CODIGOESPEC=") + QString::number(test));
+    Sql::removeTestLink(m_dm.mainDatabase, component, test);
     try {
         tests.refresh();
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "details/SubstanceListPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -53,15 +54,11 @@ void SubstanceListPanel::setSubstanceValues(const SubstanceValues &values)
 QString SubstanceListPanel::synonymStep(const QString &name)
 {
     DirectQuery &query = m_dm.SQLQuery1;
-    query.close();
-    query.setSql(QStringLiteral("Select Apelido, Codigo from Sinonimo where Apelido = ") + sqlQuoted(name));
-    query.open();
+    Sql::openSynonymNamed(query, name);
     if (query.isEmpty() || read(query, "Apelido") != name)
         return name;
     const QString code = read(query, "Codigo");
-    query.close();
-    query.setSql(QStringLiteral("Select Codigo, Componente from Componen where Codigo = ") + sqlQuoted(code));
-    query.open();
+    Sql::openComponentCoded(query, code);
     if (!query.isEmpty() && read(query, "Codigo") == code)
         return read(query, "Componente").left(50);
     messages().information(synonymDataErrorMessage(code, name));
@@ -82,10 +79,7 @@ void SubstanceListPanel::resolve()
     DirectQuery &query = m_dm.SQLQuery1;
     const ClosedAfter closed{query};
     const QString target = synonymStep(NormalizeName(typed).left(40));
-    query.close();
-    query.setSql(QStringLiteral("Select Codigo, Componente, Unid from Componen where Componente = ")
-                 + sqlQuoted(target));
-    query.open();
+    Sql::openComponentAndUnitNamed(query, target);
     const Component found{read(query, "Codigo"), read(query, "Componente"), read(query, "Unid")};
     if (!query.isEmpty() && found.name == target)
         take(found, false);

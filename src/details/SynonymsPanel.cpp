@@ -1,6 +1,7 @@
 #include "details/SynonymsPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
@@ -57,7 +58,7 @@ bool SynonymsPanel::GradeSinonimosKeyPress(int key)
 bool SynonymsPanel::GravaSinonimo()
 {
     RecordSet &list = set();
-    m_dm.ExecuteDirect(QStringLiteral("Delete from Sinonimo where Apelido is null"));
+    m_dm.ExecuteDirect(QString::fromUtf8(Sql::RemoveNamelessSynonyms));
     const QString name = NormalizeName(text("APELIDO")).left(50);
     bool went = false;
     if (name.isEmpty()) {
@@ -68,9 +69,7 @@ bool SynonymsPanel::GravaSinonimo()
         }
     } else {
         DirectQuery &query = m_dm.SQLQuery1;
-        query.close();
-        query.setSql(QStringLiteral("Select Componente from Componen where Componente = ") + sqlQuoted(name));
-        query.open();
+        Sql::openComponentNamed(query, name);
         if (query.value(QStringLiteral("Componente")).toString() == name) {
             messages().information(QLatin1Char('"') + name + QLatin1Char('"')
                                    + QString::fromUtf8(SynonymIsComponentMessage));

@@ -42,8 +42,6 @@ public:
     QMenu *PopupMenu1;
     QAction *Incluirnovapgina1, *Excluirpginacorrente1;
 
-    // The SQL condition that picks the subject's pages.
-    static QString subjectCondition(const QString &subject);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "register/SearchPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -149,17 +150,11 @@ void SearchPanel::SearchByName()
     const QString text = NomeComponente->text();
 
     RecordSet &names = m_dm.CompNome;
-    if (offerMatches(names,
-                     QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
-                     *PainelPesqComp))
+    if (offerMatches(names, Sql::excipientsStartingWith(text), *PainelPesqComp))
         return;
     // No name starts so: the synonyms.
     RecordSet &synonyms = m_dm.SinoNome;
-    if (offerMatches(synonyms,
-                     QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
-                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
-                     *PainelPesqSino))
+    if (offerMatches(synonyms, Sql::excipientSynonymsStartingWith(text), *PainelPesqSino))
         return;
     synonyms.close();
     names.close();

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -49,22 +48,23 @@ TEST_F(MainDatabase, BothModulesAttachSeparately)
     TDM2 dm2(installation->folder());
     dm.DataModuleCreate(installation->serverAddress());
     dm2.DataModuleCreate(installation->serverAddress());
-    EXPECT_TRUE(dm.sqlcon1.isOpen());
-    EXPECT_TRUE(dm2.SQLConnection1.isOpen());
-    EXPECT_EQ(dm.sqlcon1.param(QStringLiteral("database")),
+    EXPECT_TRUE(dm.mainDatabase.isOpen());
+    EXPECT_TRUE(dm2.mainDatabase.isOpen());
+    EXPECT_EQ(dm.mainDatabase.param(QStringLiteral("database")),
               installation->serverAddress() + QStringLiteral(":telvorim"));
-    EXPECT_EQ(scalar(dm.sqlcon1, QStringLiteral("select count(*) from mon$attachments a where a.mon$user = 'SYSDBA'"
-                                                " and a.mon$remote_protocol is not null"))
-                  .toInt(),
-              2);
-    EXPECT_TRUE(scalar(dm.sqlcon1, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
-                                                  " where mon$attachment_id = current_connection"))
+    EXPECT_EQ(
+        scalar(dm.mainDatabase, QStringLiteral("select count(*) from mon$attachments a where a.mon$user = 'SYSDBA'"
+                                               " and a.mon$remote_protocol is not null"))
+            .toInt(),
+        2);
+    EXPECT_TRUE(scalar(dm.mainDatabase, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
+                                                       " where mon$attachment_id = current_connection"))
                     .toString()
                     .startsWith(QStringLiteral("127.0.0.1/")));
     // The manual connection is not touched at start; it opens embedded on first use.
-    EXPECT_FALSE(dm.SQLConnection1.isOpen());
-    EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
-    EXPECT_TRUE(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
+    EXPECT_FALSE(dm.manualDatabase.isOpen());
+    EXPECT_EQ(scalar(dm.manualDatabase, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
+    EXPECT_TRUE(scalar(dm.manualDatabase, QStringLiteral("select mon$remote_protocol from mon$attachments"
                                                          " where mon$attachment_id = current_connection"))
                     .isNull());
 }
@@ -132,7 +132,7 @@ TEST_F(MainDatabase, TextsAreStoredAsWindows1252Bytes)
                           {QStringLiteral("Chá 日本")});
         FAIL() << "stored a character outside Windows-1252";
     } catch (const DbError &error) {
-        EXPECT_EQ(error.kind(), QStringLiteral("TextEncodingError"));
+        EXPECT_EQ(error.kindName(), QStringLiteral("TextEncodingError"));
         EXPECT_TRUE(error.serverText().contains(QStringLiteral("Windows-1252"))) << error.serverText().toStdString();
     }
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where CODIGO = 'T2'")).toInt(), 0);
@@ -167,12 +167,11 @@ TEST_F(MainDatabase, SchemaRejectsWhatTheRegisterExpects)
 TEST_F(MainDatabase, ComponentTableHasItsColumnsInOrder)
 {
     auto db = installation->connect();
-    QSqlQuery query(db->database());
-    ASSERT_TRUE(query.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
-                                          " where rdb$relation_name = 'COMPONEN' order by rdb$field_position")));
     QStringList columns;
-    while (query.next())
-        columns << query.value(0).toString();
+    for (const auto &row : db->selectRows(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
+                                                         " where rdb$relation_name = 'COMPONEN'"
+                                                         " order by rdb$field_position")))
+        columns << row.at(0).toString();
     EXPECT_EQ(columns.size(), 63);
     EXPECT_EQ(columns, componentColumns());
     EXPECT_EQ(scalar(*db, QStringLiteral("select trim(rdb$character_set_name) from rdb$database")).toString(),

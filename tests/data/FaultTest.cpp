@@ -14,8 +14,6 @@
 #include <QWidget>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
 
@@ -141,13 +139,11 @@ TEST_F(Faults, TwoWorkstationsOnOneExcipient)
     std::promise<void> holding;
     std::thread third([&] {
         Connection db(QStringLiteral("third"), mainDatabaseName(installation->serverAddress()));
-        QSqlDatabase qdb = db.database();
-        qdb.transaction();
-        QSqlQuery update(qdb);
-        update.exec(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
+        Transaction update(db);
+        update.run(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
         holding.set_value();
         QThread::msleep(500);
-        qdb.commit();
+        update.commit();
     });
     holding.get_future().wait();
     dm->Componentes.edit();
@@ -197,9 +193,9 @@ protected:
     {
         Faults::SetUp();
         for (const char *unit : {"mg", "g"})
-            addUnit(dm->sqlcon1, QLatin1String(unit));
-        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
-        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+            addUnit(dm->mainDatabase, QLatin1String(unit));
+        addUser(dm->mainDatabase, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addStation(dm->mainDatabase, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
         station.reset(); // the program under test is the only workstation
     }
     void start(QProcess &program, const char *mode)

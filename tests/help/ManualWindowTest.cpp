@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -57,11 +56,10 @@ protected:
     {
         auto db = openManualDatabase(installation->folder());
         QStringList pages;
-        QSqlQuery query(db->database());
-        query.exec(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ")
-                   + sqlQuoted(subject) + QStringLiteral(" order by PAGINA"));
-        while (query.next())
-            pages << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+        for (const auto &row :
+             db->selectRows(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ")
+                            + sqlQuoted(subject) + QStringLiteral(" order by PAGINA")))
+            pages << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
         return pages;
     }
     TForm2 &open(const QString &subject)

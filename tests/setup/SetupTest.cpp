@@ -7,14 +7,13 @@
 #include "SetupError.h"
 #include "support/TestInstallation.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "platform/NameNormalisation.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -55,14 +54,13 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
     auto db = installation->connect();
     int excipients = 0;
     for (const DemoComponent &c : demoComponents()) {
-        QSqlQuery query(db->database());
-        query.prepare(QStringLiteral("select COMPONENTE, octet_length(COMPONENTE), CONTROLADA, octet_length(CONTROLADA)"
-                                     " from COMPONEN where CODIGO = ?"));
-        query.addBindValue(QString::fromUtf8(c.code));
-        ASSERT_TRUE(query.exec() && query.next()) << c.code;
-        EXPECT_EQ(query.value(1).toInt(), query.value(0).toString().size()) << c.code;
-        EXPECT_EQ(query.value(2).toString(), QStringLiteral("Não"));
-        EXPECT_EQ(query.value(3).toInt(), 3); // "ã" is one byte
+        const auto rows = db->selectRows(QStringLiteral("select COMPONENTE, octet_length(COMPONENTE), CONTROLADA,"
+                                                        " octet_length(CONTROLADA) from COMPONEN where CODIGO = ?"),
+                                         {QString::fromUtf8(c.code)});
+        ASSERT_EQ(rows.size(), 1) << c.code;
+        EXPECT_EQ(rows[0].at(1).toInt(), rows[0].at(0).toString().size()) << c.code;
+        EXPECT_EQ(rows[0].at(2).toString(), QStringLiteral("Não"));
+        EXPECT_EQ(rows[0].at(3).toInt(), 3); // "ã" is one byte
         excipients += QLatin1String(c.group) == QLatin1String("EXC");
     }
     // Names are stored normalised: first letter a to z capitalised, the rest
@@ -122,12 +120,11 @@ TEST_F(DemoInstallation, UsersAreFoundByTheirScrambledNames)
     demoUsers(&count);
     EXPECT_EQ(count, int(std::size(users)));
     for (const auto &u : users) {
-        QSqlQuery query(db->database());
-        query.prepare(QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"));
-        query.addBindValue(QLatin1String(u.user));
-        ASSERT_TRUE(query.exec() && query.next()) << u.name;
-        EXPECT_EQ(query.value(0).toString(), QLatin1String(u.password)) << u.name;
-        EXPECT_EQ(query.value(1).toString(), QLatin1String(u.access)) << u.name;
+        const auto rows = db->selectRows(QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"),
+                                         {QString(QLatin1String(u.user))});
+        ASSERT_EQ(rows.size(), 1) << u.name;
+        EXPECT_EQ(rows[0].at(0).toString(), QLatin1String(u.password)) << u.name;
+        EXPECT_EQ(rows[0].at(1).toString(), QLatin1String(u.access)) << u.name;
         EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from ESTACOES where upper(USUARIO) = '%1'")
                                   .arg(QLatin1String(u.name)))
                       .toInt(),

@@ -9,7 +9,6 @@
 #include "platform/NameNormalisation.h"
 
 #include <QSet>
-#include <QSqlQuery>
 #include <cmath>
 
 namespace {
@@ -42,10 +41,11 @@ QString salePrice(const DemoComponent &c)
 
 int count(Connection &db, const QString &table)
 {
-    QSqlQuery query(db.database());
-    if (!query.exec(QStringLiteral("select count(*) from ") + table) || !query.next())
-        throw SetupError(QStringLiteral("Cannot read %1").arg(table));
-    return query.value(0).toInt();
+    try {
+        return db.selectValue(QStringLiteral("select count(*) from ") + table).toInt();
+    } catch (const DbError &error) {
+        throw SetupError(QStringLiteral("Cannot read %1: %2").arg(table, error.serverText()));
+    }
 }
 
 void insertAll(Connection &db)
@@ -60,7 +60,7 @@ void insertAll(Connection &db)
                                         " FATORDILUICAO, USAEXCIPIENTE, USOCONTINUO, GRUPOF, USAR_FORMPRECO, DCB,"
                                         " QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, FICHATECNICA)"
                                         " values (?, ?, ?, ?, ?, 'Não', ?, ?, ?, ?, 1, ?, 1, 'S', 'N', 'N', 'S', ?,"
-                                        " ?, ?, ?, cast(? as blob sub_type text character set utf8))"),
+                                        " ?, ?, ?, ?)"),
                          {text(c.code), name, text(c.group), text(c.unit), text(c.saleUnit), text(c.cost),
                           text(c.multiplier), text(c.divisor), salePrice(c), orNull(*c.density ? c.density : "1"),
                           orNull(c.dcb), 5000.0, 1000.0, 20000.0, orNull(c.technicalSheet)});

@@ -7,7 +7,7 @@
 #include "data/SqlText.h"
 
 #include "access/ScrambleText.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "data/DbError.h"
@@ -65,7 +65,7 @@ std::unique_ptr<Connection> openConnection(const QString &name, const QString &d
     return db;
 }
 
-void execute(Connection &db, const QString &sql, const QVariantList &values)
+void execute(Connection &db, const QString &sql, const SqlValues &values)
 {
     try {
         db.executeDirect(sql, values);
