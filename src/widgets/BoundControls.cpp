@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -283,4 +284,15 @@ void BoundMemo::insertFromMimeData(const QMimeData *source)
 {
     if (pasteAllowed(source->text()))
         QPlainTextEdit::insertFromMimeData(source);
+}
+
+void BoundMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What an input method composes arrives here, not as keys or a paste.
+    if (!event->commitString().isEmpty() && !isReadOnly() && !acceptsText(event->commitString())) {
+        refuseText(event->commitString(), true);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }

@@ -222,11 +222,14 @@ std::optional<QString> FieldLink::writeBack()
 
 void FieldLink::stayAfterRefusal(QWidget *control, Qt::FocusReason reason, const QString &refusal)
 {
+    // The window losing the focus (to another program, or to a message box,
+    // the refusal's own among them) is no move of the operator's: the text
+    // stays typed, to be reported when the field is left or the row posted.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
     // Qt has already chosen the next control but not entered it: taking the
-    // focus back now means that control's rules never run. The window
-    // losing the focus is no move of the operator's.
-    const bool moved = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    if (moved && control->isEnabled() && control->isVisible()) {
+    // focus back now means that control's rules never run.
+    if (control->isEnabled() && control->isVisible()) {
         m_staying = true;
         control->setFocus(reason);
         m_staying = false;

@@ -292,6 +292,10 @@ TEST_F(BoundControls, WhatTheOperatorTypedIsNeverWiped)
     EXPECT_EQ(QApplication::focusWidget(), cost);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(entries, 0);
+    // The window losing the focus (to that message box, say) reports nothing again.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(cost, &away);
+    EXPECT_EQ(shownMessages.shown.size(), 1);
     stock->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(QApplication::focusWidget(), cost);
     EXPECT_EQ(shownMessages.shown.size(), 2);
@@ -368,8 +372,10 @@ TEST_F(BoundControls, OneLineFieldsRefuseControlCharactersHoweverTheyArrive)
     shownMessages.shown.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("\x01"));
     QTest::keySequence(&sheet, QKeySequence::Paste);
+    drop(sheet.viewport(), QStringLiteral("\x01"));
+    compose(&sheet, QStringLiteral("Ω"));
     EXPECT_EQ(sheet.toPlainText(), QStringLiteral("Linha 1\n\tLinha 2"));
-    EXPECT_EQ(shownMessages.shown.size(), 1);
+    EXPECT_EQ(shownMessages.shown.size(), 3) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     set().cancel();
 }
 
