@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev
   xvfb x11vnc
   clang libclang-rt-14-dev
+  build-essential debhelper lintian mmdebstrap iproute2
 )
 
 missing=()

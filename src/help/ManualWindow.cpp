@@ -1,6 +1,7 @@
 #include "help/ManualWindow.h"
 
 #include "data/DataModules.h"
+#include "data/DbError.h"
 #include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Desktop.h"
@@ -165,8 +166,8 @@ void TForm2::FormActivate()
 
     RecordSet &pages = m_dm.Tutorial;
     pages.close();
-    pages.setCommandText(Sql::manualPagesOf(m_subject));
-    pages.open();
+#include "data/DbError.h"
+#include "data/Statements.h"
     pages.first();
     if (pages.isEmpty()) {
         pages.append();

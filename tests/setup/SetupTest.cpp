@@ -159,8 +159,12 @@ TEST(SetupTool, RefusesWhatItCannotDo)
     QTemporaryDir dir;
     const QString taken = dir.path() + QStringLiteral("/taken");
     QDir().mkpath(taken);
-    QFile(taken + QStringLiteral("/something")).open(QIODevice::WriteOnly);
+    QFile(taken + QStringLiteral("/TELVORIM.INI")).open(QIODevice::WriteOnly);
     EXPECT_THROW(createInstallation(taken), SetupError);
+    // Other files beside do not stop a new installation (a workstation's manual/ folder).
+    const QString beside = dir.path() + QStringLiteral("/beside");
+    QDir().mkpath(beside + QStringLiteral("/manual"));
+    EXPECT_NO_THROW(createInstallation(beside));
 
     TestInstallation running;
     // A second installation on the same port cannot start while the first runs.
@@ -170,7 +174,7 @@ TEST(SetupTool, RefusesWhatItCannotDo)
         FirebirdServer(second).start();
         FAIL() << "started a second server on a taken port";
     } catch (const SetupError &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("already in use"))) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("já está em uso"))) << error.what();
     }
     EXPECT_EQ(FirebirdServer(second).runningPid(), 0);
     EXPECT_THROW(FirebirdServer(dir.path() + QStringLiteral("/none")).start(), SetupError);

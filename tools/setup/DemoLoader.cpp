@@ -44,7 +44,7 @@ int count(Connection &db, const QString &table)
     try {
         return db.selectValue(QStringLiteral("select count(*) from ") + table).toInt();
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot read %1: %2").arg(table, error.serverText()));
+        throw SetupError(QStringLiteral("Não foi possível ler %1: %2").arg(table, error.serverText()));
     }
 }
 
@@ -126,13 +126,14 @@ void loadDemoData(const QString &folder)
 {
     auto db = openMainDatabase(folder);
     if (count(*db, QStringLiteral("COMPONEN")) > 0 || count(*db, QStringLiteral("USUARIOS")) > 0)
-        throw SetupError(QStringLiteral("The installation %1 already holds components or users;"
-                                        " the demo data is loaded only into a new installation.")
+        throw SetupError(QStringLiteral("A instalação %1 já tem componentes ou usuários;"
+                                        " os dados de demonstração só vão para uma instalação nova.")
                              .arg(folder));
     try {
         insertAll(*db);
         loadManualPages(*openManualDatabase(folder));
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot load the demo data: %1").arg(error.serverText()));
+        throw SetupError(
+            QStringLiteral("Não foi possível carregar os dados de demonstração: %1").arg(error.serverText()));
     }
 }
