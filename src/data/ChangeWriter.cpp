@@ -6,6 +6,8 @@
 
 #include "data/Transaction.h"
 
+#include <QHash>
+
 namespace {
 // Why the database refused a row, from its SQL code.
 Rejection::Cause causeOf(const DbError &error)
@@ -36,6 +38,11 @@ QVector<QVariant> decodeRow(const StoredRow &row, const std::vector<FieldDef> &f
 }
 
 ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)
+{
+    return m_connection->reattaching([&] { return applyOnce(target, changes, maxErrors); });
+}
+
+ApplyResult SqlChangeWriter::applyOnce(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)
 {
     const std::vector<FieldDef> &fields = *target.fields;
     auto indexOf = [&](const QString &name) {
@@ -93,6 +100,40 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
              + (keyComplete ? QString() : QStringLiteral(" rows 1"));
     };
 
+    // Whether the master row of a detail row is still there, asked once per
+    // master and locked until the end: a delete elsewhere then waits for
+    // this transaction and is refused, or has already removed the master.
+    const int linkColumn = target.lockMaster.isEmpty() ? -1 : indexOf(target.link);
+    struct Master {
+        bool present = false;
+        Rejection::Cause cause = Rejection::ParentGone;
+        QString serverText;
+    };
+    QHash<QString, Master> masters;
+    auto masterMissing = [&](const QVector<QVariant> &values, Rejection &why) {
+        if (linkColumn < 0 || values.at(linkColumn).isNull())
+            return false;
+        const QString value = values.at(linkColumn).toString();
+        auto known = masters.constFind(value);
+        if (known == masters.constEnd()) {
+            Master master;
+            try {
+                master.present = !transaction.firstRow(target.lockMaster, {value}).isEmpty();
+            } catch (const DbError &error) {
+                if (error.connectionLost())
+                    throw;
+                master.cause = causeOf(error); // held by a delete still under way
+                master.serverText = error.serverText();
+            }
+            known = masters.insert(value, master);
+        }
+        if (known->present)
+            return false;
+        why.cause = known->cause;
+        why.serverText = known->serverText;
+        return true;
+    };
+
     ApplyResult result;
     result.written.assign(changes.size(), false);
     for (size_t c = 0; c < changes.size(); ++c) {
@@ -145,7 +186,7 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 sql += where(original, bound);
             }
             Rejection why{change.action, Rejection::Refused, values, QString()};
-            ok = run(sql, bound, change.action != Rejection::Insert, why);
+            ok = !masterMissing(values, why) && run(sql, bound, change.action != Rejection::Insert, why);
             if (!ok)
                 result.rejections << why;
         }

@@ -88,10 +88,12 @@ FirebirdSession &Connection::firebird()
 
 int Connection::executeDirect(const QString &sql, const SqlValues &values)
 {
-    Transaction transaction(*this);
-    const int affected = transaction.execute(sql, values);
-    transaction.commit();
-    return affected;
+    return reattaching([&] {
+        Transaction transaction(*this);
+        const int affected = transaction.execute(sql, values);
+        transaction.commit();
+        return affected;
+    });
 }
 
 QVariant Connection::selectValue(const QString &sql, const SqlValues &values)
@@ -104,14 +106,17 @@ QList<QVector<QVariant>> Connection::selectRows(const QString &sql, const SqlVal
 {
     checkStorableText(sql);
     checkStorableValues(values);
-    open();
-    QList<QVector<QVariant>> rows;
-    FirebirdSession &session = firebird();
-    FbMessage::inTransaction(session, FirebirdSession::Isolation::ReadCommitted,
-                             [&](IAttachment *, ITransaction *transaction, ThrowStatusWrapper &status) {
-                                 rows = FbMessage::selectRows(session, transaction, status, sql, values, -1, columns);
-                             });
-    return rows;
+    return reattaching([&] {
+        open();
+        QList<QVector<QVariant>> rows;
+        FirebirdSession &session = firebird();
+        FbMessage::inTransaction(session, FirebirdSession::Isolation::ReadCommitted,
+                                 [&](IAttachment *, ITransaction *transaction, ThrowStatusWrapper &status) {
+                                     rows =
+                                         FbMessage::selectRows(session, transaction, status, sql, values, -1, columns);
+                                 });
+        return rows;
+    });
 }
 
 void checkStorableText(const QString &text)

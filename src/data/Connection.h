@@ -2,6 +2,7 @@
 // One attachment to a Firebird database through the client library's own
 // interface, for reads and writes, with the name=value parameters the
 // suite's programs use.
+#include "data/DbError.h"
 #include "data/Transaction.h"
 
 #include <QList>
@@ -13,7 +14,6 @@
 
 #include <memory>
 
-class DbError;
 class FirebirdSession;
 
 class Connection {
@@ -56,6 +56,25 @@ public:
 
     // The attachment is gone: the next use attaches again.
     void dropAttachment();
+
+    // Runs action, which reads or writes in transactions of its own. An
+    // attachment that died while the program was idle (the server restarted
+    // or restored) fails at its first use: then the action runs once more
+    // on a new attachment, so the operator sees nothing of it. A server
+    // still away fails the second attach, which is reported as before.
+    template <typename Action>
+    auto reattaching(Action action) -> decltype(action())
+    {
+        const bool wasAttached = isOpen();
+        try {
+            return action();
+        } catch (const DbError &error) {
+            if (!wasAttached || !error.connectionLost())
+                throw;
+        }
+        open();
+        return action();
+    }
 
 private:
     QString m_name;

@@ -160,10 +160,15 @@ int FirebirdRowSource::compareOrder(const StoredRow &a, const StoredRow &b) cons
 
 ReadResult FirebirdRowSource::read(const ReadRequest &request)
 {
-    return readWhole(request);
+    return m_connection->reattaching([&] { return readWhole(request); });
 }
 
 ReadResult FirebirdRowSource::reread(const ReadRequest &request)
+{
+    return m_connection->reattaching([&] { return rereadOnce(request); });
+}
+
+ReadResult FirebirdRowSource::rereadOnce(const ReadRequest &request)
 {
     const SetDefinition *def = request.definition;
     if (!def || request.tail.isEmpty() || request.tail != m_tail || m_known.isEmpty())
@@ -392,6 +397,12 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
 
 QVariant FirebirdRowSource::blob(const ReadRequest &request, const std::vector<FieldDef> &fields, const StoredRow &row,
                                  int field)
+{
+    return m_connection->reattaching([&] { return blobOnce(request, fields, row, field); });
+}
+
+QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vector<FieldDef> &fields,
+                                     const StoredRow &row, int field)
 {
     const SetDefinition *def = request.definition;
     if (!def || !def->incremental())

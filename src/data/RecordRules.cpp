@@ -38,6 +38,7 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
     QString reason;
     switch (rejection.cause) {
     case RecordSet::Rejection::Missing:
+    case RecordSet::Rejection::ParentGone:
         reason = QStringLiteral("este excipiente foi removido por outra estação");
         break;
     case RecordSet::Rejection::Conflict:
@@ -156,6 +157,7 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         applyAsking(dm.Componentes, 0);
         dm.Componentes.refresh();
     };
+    h.writePending = [&dm] { applyAsking(dm.Componentes, -1); };
     h.afterScroll = [&dm] { reloadDetails(dm); };
     h.beforeClose = [&dm] {
         // Saving at close never stops the close; the post rules still speak.
@@ -189,6 +191,9 @@ QString detailRejectionMessage(const RecordSet &set, const QString &nameColumn, 
     QString reason;
     switch (rejection.cause) {
     case RecordSet::Rejection::Missing: reason = QStringLiteral("foi removido por outra estação"); break;
+    case RecordSet::Rejection::ParentGone:
+        reason = QStringLiteral("o excipiente foi removido por outra estação");
+        break;
     case RecordSet::Rejection::Conflict:
         reason = QStringLiteral("outra estação está gravando este mesmo registro (conflito de bloqueio)");
         break;
@@ -210,9 +215,14 @@ void dropRefused(RecordSet &set, const QString &nameColumn)
     set.cancelUpdates();
     set.refresh();
     QStringList lines;
-    for (const RecordSet::Rejection &rejection : refused)
+    bool excipientGone = false;
+    for (const RecordSet::Rejection &rejection : refused) {
+        excipientGone = excipientGone || rejection.cause == RecordSet::Rejection::ParentGone;
         if (!(rejection.action == RecordSet::Rejection::Delete && rejection.cause == RecordSet::Rejection::Missing))
             lines << detailRejectionMessage(set, nameColumn, rejection);
+    }
+    if (excipientGone)
+        throw ExcipientRemoved(lines.join(QLatin1Char('\r')));
     if (!lines.isEmpty())
         throw RecordSetError(lines.join(QLatin1Char('\r')));
 }
@@ -240,6 +250,17 @@ void installDetailRules(TDM &dm)
     }
 }
 } // namespace
+
+void ShowCurrentExcipients(TDM &dm)
+{
+    RecordSet &excipients = dm.Componentes;
+    if (!excipients.active())
+        return;
+    if (excipients.editing())
+        excipients.cancel();
+    excipients.refresh();
+    reloadDetails(dm);
+}
 
 int NextComponentCode(TDM &dm)
 {

@@ -204,6 +204,12 @@ void RecordSet::refresh()
 {
     requireActive();
     checkBrowseMode();
+    if (pendingAfterLostConnection()) {
+        if (hooks.writePending)
+            hooks.writePending();
+        else
+            applyUpdates(-1);
+    }
     if (hasPendingChanges())
         throw RecordSetError(QStringLiteral("Must apply updates before refreshing data"));
     const int keep = m_current;

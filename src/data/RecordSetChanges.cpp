@@ -2,6 +2,7 @@
 #include "data/RecordSet.h"
 
 #include "data/Connection.h"
+#include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/FirebirdRowSource.h"
 
@@ -43,8 +44,17 @@ int RecordSet::applyUpdates(int maxErrors)
             Change{row.status == Row::Inserted ? Rejection::Insert : Rejection::Update, row.values, row.original});
         rows.push_back(&row);
     }
-    WriteTarget target{m_definition.table, m_definition.key, &m_fields, hooks.deleteStatements};
-    const ApplyResult result = m_writer->apply(target, changes, maxErrors);
+    WriteTarget target{m_definition.table,     m_definition.key,  &m_fields,
+                       hooks.deleteStatements, m_definition.link, m_definition.lockMaster};
+    ApplyResult result;
+    try {
+        result = m_writer->apply(target, changes, maxErrors);
+    } catch (const DbError &error) {
+        // Nothing was written; the changes wait for the server to come back.
+        m_pendingAfterLoss = error.connectionLost();
+        throw;
+    }
+    m_pendingAfterLoss = false;
     m_rejections = result.rejections;
     if (!result.committed)
         return int(result.rejections.size());

@@ -115,6 +115,7 @@ SetDefinition detail(const char *table, const char *select, const char *link, QS
     d.tail = QStringLiteral(" from ") + d.table;
     d.filteredTail = d.tail + QStringLiteral(" where ") + QLatin1String(link) + QStringLiteral(" = %1");
     d.link = QLatin1String(link);
+    d.lockMaster = QStringLiteral("select CODIGO from COMPONEN where CODIGO = ? with lock");
     d.required = key;
     return d;
 }

@@ -24,6 +24,9 @@ void openWith(DirectQuery &query, const QString &sql)
 } // namespace
 
 namespace Sql {
+static bool linkTestOnce(Connection &db, const QString &component, int test);
+static int addTestOnce(Connection &db, const QString &name, const QString &requirement);
+
 const char *const IncompatibleCandidates =
     "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO <> 'REV' order by COMPONENTE";
 const char *const AssociatedItemCandidates =
@@ -124,6 +127,11 @@ QVariant componentName(Connection &db, const QString &code)
 
 bool linkTest(Connection &db, const QString &component, int test)
 {
+    return db.reattaching([&] { return linkTestOnce(db, component, test); });
+}
+
+static bool linkTestOnce(Connection &db, const QString &component, int test)
+{
     Transaction transaction(db);
     const QVector<QVariant> row = transaction.firstRow(
         QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = ?"), {component, test});
@@ -140,6 +148,11 @@ void unlinkTest(Connection &db, const QString &component, int test)
 }
 
 int addTest(Connection &db, const QString &name, const QString &requirement)
+{
+    return db.reattaching([&] { return addTestOnce(db, name, requirement); });
+}
+
+static int addTestOnce(Connection &db, const QString &name, const QString &requirement)
 {
     // The catalogue has no generator: the next number, taken again when
     // another station took it first.

@@ -1,6 +1,7 @@
 #include "details/SynonymsPanel.h"
 
 #include "data/DataModules.h"
+#include "data/RecordRules.h"
 #include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Messages.h"
@@ -81,6 +82,8 @@ bool SynonymsPanel::GravaSinonimo()
                 list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
                 list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
                 list.post();
+            } catch (const ExcipientRemoved &) {
+                throw;
             } catch (const std::exception &) {
                 messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
                 list.cancel();
