@@ -9,7 +9,6 @@ QString nameOf(DbErrorKind kind)
     case DbErrorKind::Transaction: return QStringLiteral("TransactionError");
     case DbErrorKind::ClientLibrary: return QStringLiteral("ClientLibraryError");
     case DbErrorKind::TextEncoding: return QStringLiteral("TextEncodingError");
-    case DbErrorKind::PasswordFile: return QStringLiteral("PasswordFileError");
     }
     return QStringLiteral("DatabaseError");
 }

@@ -10,7 +10,6 @@ enum class DbErrorKind {
     Transaction,   // a transaction could not start, commit or roll back
     ClientLibrary, // the client library cannot be loaded or lacks an entry
     TextEncoding,  // a text the Windows-1252 columns cannot hold
-    PasswordFile,  // the station's server password cannot be read
 };
 
 class DbError : public std::runtime_error {
