@@ -3,7 +3,7 @@
 // password and the register right.
 #include "widgets/OverlayPanel.h"
 
-class Operator;
+struct Operator;
 class QLabel;
 class QLineEdit;
 class QPushButton;

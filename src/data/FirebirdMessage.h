@@ -3,6 +3,7 @@
 // row sits, how a cell goes into the cache's stored form, how keys and
 // values go into a statement's input. Shared by the row source, the direct
 // reads and the write transaction; nothing above the data layer sees it.
+#include "data/DbError.h"
 #include "data/FieldValue.h"
 #include "data/FirebirdSession.h"
 
