@@ -177,6 +177,9 @@ BoundComboBox::BoundComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Nor does the wheel take the focus from the field the operator is in
+    // (Qt focuses a list the wheel turns over): Tab and a click only.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, [this] { changedByUser(); });
     // As in BoundEdit: drops and input methods are checked after the fact.
     takeBackRefusedText(

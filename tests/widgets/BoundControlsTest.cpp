@@ -402,6 +402,11 @@ TEST_F(BoundControls, TheWheelNeverChoosesInAList)
         }
         EXPECT_EQ(list->currentText(), QStringLiteral("S")) << focus->metaObject()->className();
         EXPECT_EQ(set().state(), DataSetState::Browse);
+        // Nor does it take the focus from the field the operator is in: Qt
+        // gives it, on a wheel turned by the operator, to a list whose focus
+        // policy takes the wheel.
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_NE(list->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
     }
 }
 } // namespace

@@ -186,22 +186,26 @@ QString tail(const QString &path, int lines)
 
 } // namespace
 
+// A port below the kernel's range for outgoing connections: a port taken
+// from that range (bind to port 0) can be handed to some client's socket
+// between the installation's creation and its server's start, which then
+// cannot listen there.
 int freeLoopbackPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        throw SetupError(
-            QStringLiteral("Não foi possível abrir um soquete: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    if (port == 0)
-        throw SetupError(QStringLiteral("Não há porta livre em 127.0.0.1"));
-    return port;
+    int firstEphemeral = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const int first = QString::fromLatin1(range.readAll()).split(QLatin1Char('\t')).value(0).trimmed().toInt();
+        if (first > 2048)
+            firstEphemeral = first;
+    }
+    const int lowest = qMin(20000, firstEphemeral / 2);
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const int port = int(QRandomGenerator::global()->bounded(lowest, firstEphemeral));
+        if (portFree(port) && !portListening(port))
+            return port;
+    }
+    throw SetupError(QStringLiteral("Não há porta livre em 127.0.0.1"));
 }
 
 bool isLoopbackAddress(const QString &address)
