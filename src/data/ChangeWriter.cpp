@@ -39,7 +39,7 @@ QVector<QVariant> decodeRow(const StoredRow &row, const std::vector<FieldDef> &f
 
 ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)
 {
-    return m_connection->reattaching([&] { return applyOnce(target, changes, maxErrors); });
+    return m_connection->writing([&] { return applyOnce(target, changes, maxErrors); });
 }
 
 ApplyResult SqlChangeWriter::applyOnce(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)

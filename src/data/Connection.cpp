@@ -88,7 +88,7 @@ FirebirdSession &Connection::firebird()
 
 int Connection::executeDirect(const QString &sql, const SqlValues &values)
 {
-    return reattaching([&] {
+    return writing([&] {
         Transaction transaction(*this);
         const int affected = transaction.execute(sql, values);
         transaction.commit();

@@ -57,11 +57,11 @@ public:
     // The attachment is gone: the next use attaches again.
     void dropAttachment();
 
-    // Runs action, which reads or writes in transactions of its own. An
-    // attachment that died while the program was idle (the server restarted
-    // or restored) fails at its first use: then the action runs once more
-    // on a new attachment, so the operator sees nothing of it. A server
-    // still away fails the second attach, which is reported as before.
+    // Runs action, which reads in transactions of its own. An attachment
+    // that died while the program was idle (the server restarted or
+    // restored) fails at its first use: then the action runs once more on a
+    // new attachment, so the operator sees nothing of it. A server still
+    // away fails the second attach, which is reported as before.
     template <typename Action>
     auto reattaching(Action action) -> decltype(action())
     {
@@ -76,12 +76,35 @@ public:
         return action();
     }
 
+    // The same for an action that writes through Transaction: it runs once
+    // more only when the connection was found dead before any statement of
+    // it reached the server. A loss after that (a commit whose answer never
+    // came back) may have written it already: then the failure goes to the
+    // caller and nothing is written twice.
+    template <typename Action>
+    auto writing(Action action) -> decltype(action())
+    {
+        const bool wasAttached = isOpen();
+        const quint64 sentBefore = m_writesSent;
+        try {
+            return action();
+        } catch (const DbError &error) {
+            if (!wasAttached || !error.connectionLost() || m_writesSent != sentBefore)
+                throw;
+        }
+        open();
+        return action();
+    }
+    // Transaction counts here each statement it sends.
+    void countWriteSent() { ++m_writesSent; }
+
 private:
     QString m_name;
     QList<QPair<QString, QString>> m_params;
     QString m_clientLibrary;
     std::unique_ptr<FirebirdSession> m_firebird;
     bool m_lost = false; // the attachment died: a new one at the next use
+    quint64 m_writesSent = 0;
 };
 
 // Refuses, with DbError, a text the Windows-1252 columns could not hold:

@@ -127,7 +127,7 @@ QVariant componentName(Connection &db, const QString &code)
 
 bool linkTest(Connection &db, const QString &component, int test)
 {
-    return db.reattaching([&] { return linkTestOnce(db, component, test); });
+    return db.writing([&] { return linkTestOnce(db, component, test); });
 }
 
 static bool linkTestOnce(Connection &db, const QString &component, int test)
@@ -149,7 +149,7 @@ void unlinkTest(Connection &db, const QString &component, int test)
 
 int addTest(Connection &db, const QString &name, const QString &requirement)
 {
-    return db.reattaching([&] { return addTestOnce(db, name, requirement); });
+    return db.writing([&] { return addTestOnce(db, name, requirement); });
 }
 
 static int addTestOnce(Connection &db, const QString &name, const QString &requirement)

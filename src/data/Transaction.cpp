@@ -27,6 +27,7 @@ int Transaction::perform(const QString &sql, const SqlValues &values, bool count
         throw DbError(DbErrorKind::Transaction, QStringLiteral("A transação já terminou."));
     FirebirdSession &session = m_connection->firebird();
     ThrowStatusWrapper status(session.master()->getStatus());
+    m_connection->countWriteSent();
     try {
         const int affected = FbMessage::runStatement(session, m_transaction, status, sql, values, count);
         status.dispose();
@@ -61,6 +62,7 @@ QVector<QVariant> Transaction::firstRow(const QString &sql, const SqlValues &val
         throw DbError(DbErrorKind::Transaction, QStringLiteral("A transação já terminou."));
     FirebirdSession &session = m_connection->firebird();
     ThrowStatusWrapper status(session.master()->getStatus());
+    m_connection->countWriteSent();
     try {
         const QList<QVector<QVariant>> rows =
             FbMessage::selectRows(session, m_transaction, status, sql, values, 1, nullptr);

@@ -7,6 +7,7 @@
 #include "Installation.h"
 #include "data/ClientLocation.h"
 #include "data/DbError.h"
+#include "data/Transaction.h"
 #include "support/DataFixture.h"
 
 #include <QCoreApplication>
@@ -230,6 +231,56 @@ TEST_F(Faults, TheFirstActionAfterTheServerIsBackReconnectsSilently)
     dm->Componentes.post();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000002'")), QStringLiteral("L2"));
+}
+
+// A write runs again on a new attachment only when the old attachment was
+// found dead before anything of the write reached the server. Lost after
+// that (a commit whose answer never came back), it may have been written
+// already: the failure goes to the caller and the write is not run twice.
+TEST_F(Faults, AWriteRunsAgainOnlyWhenNothingOfItReachedTheServer)
+{
+    Connection &db = dm->mainDatabase;
+    QVariant id;
+    auto attachment = [&] { return db.selectValue(QStringLiteral("select current_connection from rdb$database")); };
+    // Ended by the server, as an administrator does; the end is under way
+    // once the attachment has left the monitoring table.
+    auto kill = [&] {
+        auto other = installation->connect();
+        other->executeDirect(QStringLiteral("delete from mon$attachments where mon$attachment_id = ?"), {id});
+        const QDeadlineTimer limit(10000);
+        while (!limit.hasExpired()
+               && other->selectValue(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id = ?"),
+                                     {id})
+                          .toInt()
+                      > 0)
+            QThread::msleep(10);
+    };
+    int runs = 0;
+    auto insertUnit = [&](const QString &unit, bool killBeforeCommit) {
+        ++runs;
+        Transaction transaction(db);
+        transaction.run(QStringLiteral("insert into UNIDADES (UNIDADE) values (?)"), {unit});
+        if (killBeforeCommit)
+            kill();
+        transaction.commit();
+        return 0;
+    };
+    id = attachment();
+    kill(); // dead while idle: found so at the transaction's start
+    db.writing([&] { return insertUnit(QStringLiteral("zz"), false); });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from UNIDADES where UNIDADE = 'zz'")), QStringLiteral("1"));
+
+    runs = 0;
+    id = attachment(); // the new one
+    try {
+        db.writing([&] { return insertUnit(QStringLiteral("yy"), true); });
+        ADD_FAILURE() << "the lost commit was not reported";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.connectionLost()) << error.what();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from UNIDADES where UNIDADE = 'yy'")), QStringLiteral("0"));
 }
 
 // A change left pending by a lost connection is written by the first
