@@ -123,7 +123,11 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         }
     };
     h.beforePost = [&dm, &screen] {
-        const QString name = NormalizeName(screen.descriptionText());
+        // A name stored by the former rule ("acido citrico") stays as it is
+        // while the operator does not type over it.
+        RecordSet &set = dm.Componentes;
+        const QString name = NormalizeNameKeeping(
+            screen.descriptionText(), set.originalValue(set.fieldIndex(QStringLiteral("Componente"))).toString());
         screen.setDescriptionText(name);
         dm.Componentes.fieldByName(QStringLiteral("Componente")).setAsString(name);
         if (name.isEmpty() || screen.codeText().isEmpty()) {

@@ -117,6 +117,9 @@ public:
     // Any row read without moving (the row being edited reads its buffer).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
+    // A column of the current row as last read from or written to the
+    // database, whatever is being edited; null for a row never stored.
+    QVariant originalValue(int field) const;
     // Makes a row current as navigation does: an edit in progress ends first.
     void moveToRow(int row);
 

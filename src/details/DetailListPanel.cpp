@@ -62,6 +62,18 @@ QString DetailListPanel::text(const char *column) const
     return set().fieldByName(QLatin1String(column)).asString();
 }
 
+QString DetailListPanel::storedText(const char *column) const
+{
+    const RecordSet &list = set();
+    return list.originalValue(list.fieldIndex(QLatin1String(column))).toString();
+}
+
+bool DetailListPanel::changed(const char *column) const
+{
+    const RecordSet &list = set();
+    return list.state() == DataSetState::Insert || list.isEmpty() || text(column) != storedText(column);
+}
+
 void DetailListPanel::openList()
 {
     m_screen.SideButtonsOff();

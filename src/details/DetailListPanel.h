@@ -56,6 +56,10 @@ protected:
 
     QString excipient(const char *column) const; // of the current excipient
     QString text(const char *column) const;      // of the current row
+    // The current row's column as stored (empty for a new row), and whether
+    // what the row holds now differs from it (a new row's always does).
+    QString storedText(const char *column) const;
+    bool changed(const char *column) const;
     // Takes back what was typed in the current row: a new row goes; a stored
     // row being changed gets back what was stored, since a refused text must
     // never cost the operator a row stored before; a stored row as it stands

@@ -1,7 +1,7 @@
 #include "details/SynonymsPanel.h"
 
 #include "data/DataModules.h"
-#include "data/SqlText.h"
+#include "data/NameLookup.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 #include "widgets/ChoiceListPanel.h"
@@ -58,7 +58,8 @@ bool SynonymsPanel::GravaSinonimo()
 {
     RecordSet &list = set();
     m_dm.ExecuteDirect(QStringLiteral("Delete from Sinonimo where Apelido is null"));
-    const QString name = NormalizeName(text("APELIDO")).left(50);
+    // A synonym stored before keeps its stored form while it is not typed over.
+    const QString name = NormalizeNameKeeping(text("APELIDO"), storedText("APELIDO")).left(50);
     bool went = false;
     if (name.isEmpty()) {
         // Nothing typed: the row goes without a word.
@@ -67,11 +68,7 @@ bool SynonymsPanel::GravaSinonimo()
             went = true;
         }
     } else {
-        DirectQuery &query = m_dm.SQLQuery1;
-        query.close();
-        query.setSql(QStringLiteral("Select Componente from Componen where Componente = ") + sqlQuoted(name));
-        query.open();
-        if (query.value(QStringLiteral("Componente")).toString() == name) {
+        if (componentNamed(m_dm, NormalizeName(name)).found) {
             messages().information(QLatin1Char('"') + name + QLatin1Char('"')
                                    + QString::fromUtf8(SynonymIsComponentMessage));
             went = dropTypedRow();

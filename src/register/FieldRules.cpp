@@ -121,12 +121,18 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- the description
 
+QString FieldRules::storedDescription() const
+{
+    const RecordSet &excipients = m_dm.Componentes;
+    return excipients.originalValue(excipients.fieldIndex(QStringLiteral("COMPONENTE"))).toString();
+}
+
 void FieldRules::DBEdit1Enter()
 {
     // Read-only whenever it is entered: browsing, a description can be read
     // but never overtyped. Insert and edit make it writable on their own.
     BoundEdit *description = m_panel.DBEdit1;
-    description->setText(NormalizeName(description->text()));
+    description->setText(NormalizeNameKeeping(description->text(), storedDescription()));
     description->selectAll();
     description->setReadOnly(true);
 }
@@ -134,7 +140,7 @@ void FieldRules::DBEdit1Enter()
 void FieldRules::DBEdit1KeyEnter()
 {
     BoundEdit *description = m_panel.DBEdit1;
-    description->setText(NormalizeName(description->text()));
+    description->setText(NormalizeNameKeeping(description->text(), storedDescription()));
     focusNextField(description);
 }
 

@@ -46,6 +46,8 @@ private:
     // Without the financial right the field is passed over (true when it was).
     bool passOver(QWidget *field);
     void lookUpDcbCode();
+    // The current excipient's name as stored (empty for a new one).
+    QString storedDescription() const;
 
     MainPanel &m_panel;
     TDM &m_dm;

@@ -139,6 +139,18 @@ bool SearchPanel::offerMatches(RecordSet &matches, const QString &sql, ChoiceLis
     return false;
 }
 
+namespace {
+// "COLUMN LIKE 'text%'": names stored by the former rule ("acido citrico")
+// start with one of the text's other stored forms, and are found too.
+QString startsWith(const char *column, const QString &text)
+{
+    QStringList tests;
+    for (const QString &form : StoredNameForms(text))
+        tests << QLatin1String(column) + QStringLiteral(" LIKE ") + sqlLikePrefix(form);
+    return tests.size() == 1 ? tests.first() : QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+} // namespace
+
 void SearchPanel::SearchByName()
 {
     // Stored names are normalised, so the typed text is too and a plain,
@@ -148,15 +160,15 @@ void SearchPanel::SearchByName()
 
     RecordSet &names = m_dm.CompNome;
     if (offerMatches(names,
-                     QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
+                     QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where ")
+                         + startsWith("COMPONENTE", text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
                      *PainelPesqComp))
         return;
     // No name starts so: the synonyms.
     RecordSet &synonyms = m_dm.SinoNome;
     if (offerMatches(synonyms,
-                     QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ")
-                         + sqlLikePrefix(text) + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
+                     QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where ") + startsWith("APELIDO", text)
+                         + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
                      *PainelPesqSino))
         return;
     synonyms.close();

@@ -466,7 +466,7 @@ TEST_F(Rules, NamesWithApostrophesAreStoredFoundDetailedAndDeleted)
 {
     dm->Componentes.open();
     insertExcipient(QStringLiteral("Óleo de amêndoa d'água"));
-    const QString stored = QStringLiteral("oleo de amendoa d'agua");
+    const QString stored = QStringLiteral("Oleo de amendoa d'agua");
     EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN")).toString(), stored);
 
     dm->Componentes.close();

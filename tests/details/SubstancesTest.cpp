@@ -317,6 +317,73 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
 }
 
+// A stored item is the registered name as it was stored, and is never
+// resolved again while its text stays: a name the former normal form stored
+// with a small first letter ("acido citrico") kept its item when visited and
+// given a percentage, instead of the options list writing another over it.
+TEST_F(Substances, AStoredItemVisitedKeepsItsSubstance)
+{
+    addComponent("000012", QStringLiteral("acido citrico")); // "Ácido cítrico" as stored before
+    // Two stored items: one as the former rule stored it, one whose component
+    // has since gone (no exact name matches it any more).
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS)"
+                        " values ('acido citrico', '000001', 'g', '000012')"));
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS)"
+                        " values ('Sorbitol', '000001', 'g', '000099')"));
+    start();
+    click(panel()->BotItens);
+    ASSERT_EQ(rows(items()->GradeItens), (QStringList{"acido citrico||", "Sorbitol||"}));
+    for (const char *percent : {"5", "7"}) {
+        SCOPED_TRACE(percent);
+        key(Qt::Key_Right); // the substance column left
+        key(Qt::Key_Left);
+        key(Qt::Key_Return); // Enter on it
+        EXPECT_FALSE(items()->options()->isVisible());
+        EXPECT_EQ(items()->GradeItens->selectedColumn(), 1);
+        type(QLatin1String(percent));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        EXPECT_EQ(items()->GradeItens->selectedColumn(), 0);
+        key(Qt::Key_Down);
+        EXPECT_FALSE(items()->options()->isVisible());
+    }
+    EXPECT_EQ(itemsOf("000001"), (QStringList{"Sorbitol|g|000099|7.00|", "acido citrico|g|000012|5.00|"}));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+}
+
+// Typed in any spelling, a name finds the component in the form it is
+// stored in, without the options list.
+TEST_F(Substances, ANameIsFoundInTheFormItIsStoredIn)
+{
+    addComponent("000012", QStringLiteral("acido citrico"));
+    addComponent("000013", QStringLiteral("Acido estearico"));
+    addComponent("000014", QStringLiteral("oxido de zinco"));
+    addComponent("000015", QStringLiteral("Oxido de zinco"));
+    start();
+    click(panel()->BotIncompat);
+    const struct {
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"acido citrico", "acido citrico|000012"},     // as stored
+        {"ÁCIDO CÍTRICO", "acido citrico|000012"},     // any spelling
+        {"ácido esteárico", "Acido estearico|000013"}, // stored in the normal form
+        {"óxido de zinco", "Oxido de zinco|000015"},   // both stored: the normal form first
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(QString::fromUtf8(c.typed));
+        key(Qt::Key_Return);
+        EXPECT_FALSE(incompatibles()->options()->isVisible());
+        EXPECT_EQ(incompatiblesOf("000001"), QStringList{QLatin1String(c.stored)});
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+        // Gone again for the next case.
+        key(Qt::Key_Delete, Qt::ControlModifier);
+        shownMessages.shown.clear();
+        dm->Incompat.edit();
+    }
+}
+
 // A synonym naming a code no component has: the operator is told, and the
 // options open at the name typed.
 TEST_F(Substances, ASynonymOfNoComponentIsReportedAndTheTypedNameGoesOn)
