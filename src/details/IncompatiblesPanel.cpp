@@ -18,6 +18,7 @@ IncompatiblesPanel::IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScre
                           QRect(254, 320, 117, 32),
                           &dm.DS_Incompat,
                           "CODIGO",
+                          "SUBSTANCIA",
                           "delete from Incompat where substancia is null"},
                          mainPanel, dm, screen)
 {
@@ -62,5 +63,5 @@ void IncompatiblesPanel::take(const Component &component, bool chosen)
     if (chosen)
         incompatibles.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
     incompatibles.fieldByName(QStringLiteral("CODIGODOINCOMPAT")).setAsString(component.code);
-    incompatibles.post();
+    postChecked();
 }

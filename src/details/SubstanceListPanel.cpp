@@ -62,14 +62,34 @@ void SubstanceListPanel::resolve()
     }
     // A name already resolved and stored is never resolved again: it is
     // the registered name as it was stored, whatever form that took.
-    if (!changed("SUBSTANCIA"))
-        return;
+    if (changed("SUBSTANCIA"))
+        resolveTyped(typed, true);
+}
+
+void SubstanceListPanel::resolveTyped(const QString &typed, bool optionsAllowed)
+{
     const QString target = synonymStep(NormalizeName(typed).left(40));
     const ComponentFound found = componentNamed(m_dm, target);
     if (found.found)
         take({found.code, found.name, found.unit}, false);
-    else
+    else if (optionsAllowed)
         showOptions(target);
+}
+
+void SubstanceListPanel::typedRowLeft()
+{
+    const QString typed = text("SUBSTANCIA");
+    if (typed.startsWith(QLatin1Char(' '))) {
+        dropTypedRow(); // as the resolution removes it
+        return;
+    }
+    resolveTyped(typed, !closing());
+    if (!set().editing())
+        return;
+    if (closing())
+        dropTypedRow();
+    else
+        throw SilentAbort();
 }
 
 void SubstanceListPanel::showOptions(const QString &name)

@@ -29,6 +29,7 @@ SynonymsPanel::SynonymsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen
                        QRect(318, 193, 112, 32),
                        &dm.DS_Sinonimos,
                        "CODIGO",
+                       "APELIDO",
                        nullptr},
                       mainPanel, dm, screen)
 {
@@ -56,39 +57,42 @@ bool SynonymsPanel::GradeSinonimosKeyPress(int key)
 
 bool SynonymsPanel::GravaSinonimo()
 {
-    RecordSet &list = set();
     m_dm.ExecuteDirect(QStringLiteral("Delete from Sinonimo where Apelido is null"));
-    // A synonym stored before keeps its stored form while it is not typed over.
-    const QString name = NormalizeNameKeeping(text("APELIDO"), storedText("APELIDO")).left(50);
-    bool went = false;
-    if (name.isEmpty()) {
-        // Nothing typed: the row goes without a word.
-        if (!list.isEmpty()) {
-            list.remove();
-            went = true;
-        }
-    } else {
-        if (componentNamed(m_dm, NormalizeName(name)).found) {
-            messages().information(QLatin1Char('"') + name + QLatin1Char('"')
-                                   + QString::fromUtf8(SynonymIsComponentMessage));
-            went = dropTypedRow();
-        } else {
-            try {
-                list.edit();
-                list.fieldByName(QStringLiteral("APELIDO")).setAsString(name);
-                list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
-                list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
-                list.post();
-            } catch (const std::exception &) {
-                messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
-                list.cancel();
-            }
-        }
-    }
+    const bool went = checkAndStore();
     // Ready for the next name; an empty list gets a blank row.
-    list.edit();
+    set().edit();
     m_dm.SQLQuery1.close();
     return went;
+}
+
+bool SynonymsPanel::checkAndStore()
+{
+    RecordSet &list = set();
+    // A synonym stored before keeps its stored form while it is not typed over.
+    const QString name = NormalizeNameKeeping(text("APELIDO"), storedText("APELIDO")).left(50);
+    if (name.isEmpty()) {
+        // Nothing typed: the row goes without a word.
+        if (list.isEmpty())
+            return false;
+        list.remove();
+        return true;
+    }
+    if (componentNamed(m_dm, NormalizeName(name)).found) {
+        messages().information(QLatin1Char('"') + name + QLatin1Char('"')
+                               + QString::fromUtf8(SynonymIsComponentMessage));
+        return dropTypedRow();
+    }
+    try {
+        list.edit();
+        list.fieldByName(QStringLiteral("APELIDO")).setAsString(name);
+        list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
+        list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
+        postChecked();
+    } catch (const std::exception &) {
+        messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
+        list.cancel();
+    }
+    return false;
 }
 
 void SynonymsPanel::beforeCleanUp()

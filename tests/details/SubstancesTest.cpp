@@ -239,8 +239,7 @@ TEST_F(Substances, ClosingRemovesItemsWithoutSubstanceOrUnitOfEveryExcipient)
     exec(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values (null, '000002')"));
     start();
     click(panel()->BotItens);
-    type(QStringLiteral("xarope"));
-    key(Qt::Key_Down); // posted unresolved, without a unit
+    type(QStringLiteral("xarope")); // no component: never stored as typed
     click(items()->BotFechaItens);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS")), 0);
     click(panel()->BotItens);
@@ -281,7 +280,7 @@ TEST_F(Substances, AnExcipientIsNeverIncompatibleWithItself)
     EXPECT_TRUE(incompatiblesOf("000001").isEmpty());
 }
 
-TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
+TEST_F(Substances, IncompatiblesResolveOnEnterOrWhenLeftAndOKDoesNotPost)
 {
     start();
     click(panel()->BotIncompat);
@@ -301,10 +300,10 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
         EXPECT_EQ(incompatiblesOf("000001"), expected);
         key(Qt::Key_Down);
     }
-    // Leaving the row posts what was typed, unresolved.
+    // Leaving the row resolves what was typed; it is never stored as typed.
     type(QStringLiteral("manitol"));
     key(Qt::Key_Up);
-    expected << QStringLiteral("manitol|");
+    expected << QStringLiteral("Manitol|000011");
     EXPECT_EQ(incompatiblesOf("000001"), expected);
     // "OK" does not post.
     dm->Incompat.last();
@@ -317,70 +316,87 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
 }
 
-// A stored item is the registered name as it was stored, and is never
-// resolved again while its text stays: a name the former normal form stored
-// with a small first letter ("acido citrico") kept its item when visited and
-// given a percentage, instead of the options list writing another over it.
-TEST_F(Substances, AStoredItemVisitedKeepsItsSubstance)
+// A row is left only with a name the resolution took: one it refused (the
+// excipient itself, through a synonym) or one that matches nothing keeps the
+// operator on the row, and nothing raw is stored, with or without a code.
+TEST_F(Substances, LeavingARowNeverStoresANameNotResolved)
 {
-    addComponent("000012", QStringLiteral("acido citrico")); // "Ácido cítrico" as stored before
-    // Two stored items: one as the former rule stored it, one whose component
-    // has since gone (no exact name matches it any more).
-    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS)"
-                        " values ('acido citrico', '000001', 'g', '000012')"));
-    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, UNIDADE, CODIGODOITEMASS)"
-                        " values ('Sorbitol', '000001', 'g', '000099')"));
     start();
-    click(panel()->BotItens);
-    ASSERT_EQ(rows(items()->GradeItens), (QStringList{"acido citrico||", "Sorbitol||"}));
-    for (const char *percent : {"5", "7"}) {
-        SCOPED_TRACE(percent);
-        key(Qt::Key_Right); // the substance column left
-        key(Qt::Key_Left);
-        key(Qt::Key_Return); // Enter on it
-        EXPECT_FALSE(items()->options()->isVisible());
-        EXPECT_EQ(items()->GradeItens->selectedColumn(), 1);
-        type(QLatin1String(percent));
-        key(Qt::Key_Return);
-        key(Qt::Key_Return);
-        EXPECT_EQ(items()->GradeItens->selectedColumn(), 0);
+    const QString self =
+        QStringLiteral("information: ") + QStringLiteral("Uma substância não pode ser incompatível com ela mesma.");
+    click(panel()->BotIncompat);
+    type(QStringLiteral("MAISENA")); // a synonym of Amido, the excipient itself
+    key(Qt::Key_Return);
+    EXPECT_EQ(shownMessages.shown, QStringList{self});
+    for (int i = 0; i < 2; ++i) {
+        shownMessages.shown.clear();
         key(Qt::Key_Down);
-        EXPECT_FALSE(items()->options()->isVisible());
+        EXPECT_EQ(shownMessages.shown, QStringList{self});
+        EXPECT_EQ(dm->Incompat.state(), DataSetState::Insert);
+        EXPECT_EQ(rows(incompatibles()->GradeIncompat), QStringList{"MAISENA"});
     }
-    EXPECT_EQ(itemsOf("000001"), (QStringList{"Sorbitol|g|000099|7.00|", "acido citrico|g|000012|5.00|"}));
-    EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    click(incompatibles()->BotFechInc);
+
+    // A name that matches nothing opens the options when the row is left;
+    // Esc there gives the typed row up.
+    const struct {
+        QPushButton *side;
+        SubstanceListPanel *panel;
+        QPushButton *close;
+    } panels[] = {{panel()->BotIncompat, incompatibles(), incompatibles()->BotFechInc},
+                  {panel()->BotItens, items(), items()->BotFechaItens}};
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel->objectName().toStdString());
+        shownMessages.shown.clear();
+        click(p.side);
+        type(QStringLiteral("xarope"));
+        key(Qt::Key_Down);
+        EXPECT_TRUE(p.panel->options()->isVisible());
+        EXPECT_EQ(focused(), p.panel->options()->grid()->objectName());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(p.panel->options()->isVisible());
+        EXPECT_EQ(rows(p.panel->grid()).first().section(QLatin1Char('|'), 0, 0), QString());
+        click(p.close);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS")), 0);
 }
 
-// Typed in any spelling, a name finds the component in the form it is
-// stored in, without the options list.
-TEST_F(Substances, ANameIsFoundInTheFormItIsStoredIn)
+// Down on a blank row just added leaves it as it is: no message (the
+// required name in English before) and the next keys go into the row.
+TEST_F(Substances, DownOnABlankRowJustAddedKeepsTheKeys)
 {
-    addComponent("000012", QStringLiteral("acido citrico"));
-    addComponent("000013", QStringLiteral("Acido estearico"));
-    addComponent("000014", QStringLiteral("oxido de zinco"));
-    addComponent("000015", QStringLiteral("Oxido de zinco"));
-    start();
-    click(panel()->BotIncompat);
+    start("000002");
     const struct {
+        QPushButton *side;
+        DetailListPanel *panel;
+        QPushButton *close;
         const char *typed;
+        const char *select;
         const char *stored;
-    } cases[] = {
-        {"acido citrico", "acido citrico|000012"},     // as stored
-        {"ÁCIDO CÍTRICO", "acido citrico|000012"},     // any spelling
-        {"ácido esteárico", "Acido estearico|000013"}, // stored in the normal form
-        {"óxido de zinco", "Oxido de zinco|000015"},   // both stored: the normal form first
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        type(QString::fromUtf8(c.typed));
-        key(Qt::Key_Return);
-        EXPECT_FALSE(incompatibles()->options()->isVisible());
-        EXPECT_EQ(incompatiblesOf("000001"), QStringList{QLatin1String(c.stored)});
-        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
-        // Gone again for the next case.
-        key(Qt::Key_Delete, Qt::ControlModifier);
+    } panels[] = {{panel()->botsinonimos, synonyms(), synonyms()->BotFechSinon, "po de talco",
+                   "select APELIDO from SINONIMO where CODIGO = '000002'", "Po de talco"},
+                  {panel()->BotIncompat, incompatibles(), incompatibles()->BotFechInc, "manitol",
+                   "select SUBSTANCIA from INCOMPAT where CODIGO = '000002'", "Manitol"},
+                  {panel()->BotItens, items(), items()->BotFechaItens, "manitol",
+                   "select SUBSTANCIA from ITENSASS where CODIGOCOMP = '000002'", "Manitol"}};
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel->objectName().toStdString());
         shownMessages.shown.clear();
-        dm->Incompat.edit();
+        click(p.side);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+        EXPECT_EQ(rows(p.panel->grid()).size(), 1);
+        EXPECT_EQ(focused(), p.panel->grid()->objectName());
+        type(QLatin1String(p.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(stored(QLatin1String(p.select)), QStringList{QLatin1String(p.stored)});
+        click(p.close);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
     }
 }
 
