@@ -283,14 +283,15 @@ Figures measure(const QString &folder, const QString &address, int rows)
     dm.Componentes.open();
     f.at["open"] = timed(
         5, [&] { dm.Componentes.close(); }, [&] { dm.Componentes.open(); });
-    f.at["plainOpen"] = median({plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql), plainFetch(dm.sqlcon1, sql)});
-    f.at["qibaseOpen"] =
-        median({qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql), qibaseFetch(dm.sqlcon1, sql)});
+    f.at["plainOpen"] =
+        median({plainFetch(dm.mainDatabase, sql), plainFetch(dm.mainDatabase, sql), plainFetch(dm.mainDatabase, sql)});
+    f.at["qibaseOpen"] = median(
+        {qibaseFetch(dm.mainDatabase, sql), qibaseFetch(dm.mainDatabase, sql), qibaseFetch(dm.mainDatabase, sql)});
     f.at["isqlOpen"] = isqlFetch(database, sql);
 
     f.at["refresh"] = timed(7, nullptr, [&] { dm.Componentes.refresh(); });
-    f.at["plainRefresh"] =
-        median({plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions), plainFetch(dm.sqlcon1, versions)});
+    f.at["plainRefresh"] = median({plainFetch(dm.mainDatabase, versions), plainFetch(dm.mainDatabase, versions),
+                                   plainFetch(dm.mainDatabase, versions)});
     f.at["isqlRefresh"] = isqlFetch(database, versions);
     int changed = 0;
     f.at["refreshChanged"] = timed(

@@ -156,7 +156,7 @@ void measure(TFormCadCaps &window, TDM &dm, SilentMessages &silent)
             pressKey(box.NomeComponente, Qt::Key_Return);
             QCoreApplication::processEvents(); // the list laid out and painted
             const double searchMs = millis(t);
-            const double plainMs = plainQueries(dm.sqlcon1, QLatin1String(c.typed), c.synonymsToo);
+            const double plainMs = plainQueries(dm.mainDatabase, QLatin1String(c.typed), c.synonymsToo);
             if (run >= 2) { // the first two warm the caches
                 searches.push_back(searchMs);
                 plains.push_back(plainMs);

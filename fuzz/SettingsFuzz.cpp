@@ -1,6 +1,6 @@
 // The settings reader on any bytes: it never fails, never reads past what it
 // was given, and keeps the server address within its 60 characters.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include <cstdint>
 #include <cstdlib>

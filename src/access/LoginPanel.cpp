@@ -68,7 +68,7 @@ QString LoginPanel::rawAccessString(const QString &storedName)
 {
     // Any byte can stand for a right, also the five that Windows-1252 leaves
     // unassigned and a text column would lose: the bytes are read as they are.
-    const QVariant bytes = m_dm.sqlcon1.selectValue(
+    const QVariant bytes = m_dm.mainDatabase.selectValue(
         QStringLiteral("select cast(ACESSO as blob sub_type binary) from USUARIOS where USUARIO = ?"), {storedName});
     return decodeWin1252(bytes.toByteArray());
 }

@@ -4,7 +4,7 @@
 // the login and the workstation claim act on.
 #include "access/LoginPanel.h"
 #include "access/Operator.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/WorkstationClaim.h"
 #include "data/RecordRules.h"
 

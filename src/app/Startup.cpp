@@ -45,7 +45,7 @@ int runProgram()
         return 0;
     }
     window.attachModules(*dm, *dm2);
-    endWithTheSystem(window, dm->sqlcon1.clientLibrary());
+    endWithTheSystem(window, dm->mainDatabase.clientLibrary());
     window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 // Reads the settings of the installation folder into settings, showing what
 // goes wrong. False when the program must end (no settings file).

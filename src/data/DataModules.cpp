@@ -37,23 +37,23 @@ const QString designDatabase = QStringLiteral("c:\\telvorim\\Dados\\Telvorim.bd"
 } // namespace
 
 TDM::TDM(const QString &installFolder)
-    : sqlcon1(QStringLiteral("TelvDados"), designDatabase),
-      SQLConnection1(QStringLiteral("IBConnection"), installFolder + QLatin1String(ManualDatabaseFileName)),
-      Componentes(QStringLiteral("Componentes"), sqlcon1, SetDefinitions::componentes()),
-      CompNome(QStringLiteral("CompNome"), sqlcon1, SetDefinitions::compNome()),
-      Sinonimos(QStringLiteral("Sinonimos"), sqlcon1, SetDefinitions::sinonimos()),
-      SinoNome(QStringLiteral("SinoNome"), sqlcon1, SetDefinitions::sinonimos()),
-      Incompat(QStringLiteral("Incompat"), sqlcon1, SetDefinitions::incompat()),
-      ItensAss(QStringLiteral("ItensAss"), sqlcon1, SetDefinitions::itensAss()),
-      Unidades(QStringLiteral("Unidades"), sqlcon1, SetDefinitions::unidades()),
-      CorCap(QStringLiteral("CorCap"), sqlcon1, SetDefinitions::corCap()),
-      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), sqlcon1, SetDefinitions::scratch()),
-      Usuarios(QStringLiteral("Usuarios"), sqlcon1, SetDefinitions::usuarios()),
-      Estacoes(QStringLiteral("Estacoes"), sqlcon1, SetDefinitions::estacoes()),
-      Ensaios(QStringLiteral("Ensaios"), sqlcon1, SetDefinitions::ensaios()),
-      Tutorial(QStringLiteral("Tutorial"), SQLConnection1, SetDefinitions::tutorial()),
-      SQLQuery1(sqlcon1),
-      SQLQueryTutorial(SQLConnection1),
+    : mainDatabase(QStringLiteral("TelvDados"), designDatabase),
+      manualDatabase(QStringLiteral("IBConnection"), installFolder + QLatin1String(ManualDatabaseFileName)),
+      Componentes(QStringLiteral("Componentes"), mainDatabase, SetDefinitions::componentes()),
+      CompNome(QStringLiteral("CompNome"), mainDatabase, SetDefinitions::compNome()),
+      Sinonimos(QStringLiteral("Sinonimos"), mainDatabase, SetDefinitions::sinonimos()),
+      SinoNome(QStringLiteral("SinoNome"), mainDatabase, SetDefinitions::sinonimos()),
+      Incompat(QStringLiteral("Incompat"), mainDatabase, SetDefinitions::incompat()),
+      ItensAss(QStringLiteral("ItensAss"), mainDatabase, SetDefinitions::itensAss()),
+      Unidades(QStringLiteral("Unidades"), mainDatabase, SetDefinitions::unidades()),
+      CorCap(QStringLiteral("CorCap"), mainDatabase, SetDefinitions::corCap()),
+      CDS_SQLDataSet1(QStringLiteral("CDS_SQLDataSet1"), mainDatabase, SetDefinitions::scratch()),
+      Usuarios(QStringLiteral("Usuarios"), mainDatabase, SetDefinitions::usuarios()),
+      Estacoes(QStringLiteral("Estacoes"), mainDatabase, SetDefinitions::estacoes()),
+      Ensaios(QStringLiteral("Ensaios"), mainDatabase, SetDefinitions::ensaios()),
+      Tutorial(QStringLiteral("Tutorial"), manualDatabase, SetDefinitions::tutorial()),
+      SQLQuery1(mainDatabase),
+      SQLQueryTutorial(manualDatabase),
       DS_Componentes(QStringLiteral("DS_Componentes"), Componentes),
       DS_CompNome(QStringLiteral("DS_CompNome"), CompNome),
       DS_Sinonimos(QStringLiteral("DS_Sinonimos"), Sinonimos),
@@ -72,16 +72,16 @@ TDM::TDM(const QString &installFolder)
 
 void TDM::DataModuleCreate(const QString &serverAddress)
 {
-    connectMainDatabase(sqlcon1, m_installFolder, serverAddress);
+    connectMainDatabase(mainDatabase, m_installFolder, serverAddress);
 }
 
 TDM2::TDM2(const QString &installFolder)
-    : SQLConnection1(QStringLiteral("TelvDados"), designDatabase),
-      DCB(QStringLiteral("DCB"), SQLConnection1, SetDefinitions::dcb()),
-      CotDolar(QStringLiteral("CotDolar"), SQLConnection1, SetDefinitions::cotDolar()),
-      Forneced(QStringLiteral("Forneced"), SQLConnection1, SetDefinitions::forneced()),
-      Fabric(QStringLiteral("Fabric"), SQLConnection1, SetDefinitions::fabric()),
-      Listas(QStringLiteral("Listas"), SQLConnection1, SetDefinitions::listas()),
+    : mainDatabase(QStringLiteral("TelvDados"), designDatabase),
+      DCB(QStringLiteral("DCB"), mainDatabase, SetDefinitions::dcb()),
+      CotDolar(QStringLiteral("CotDolar"), mainDatabase, SetDefinitions::cotDolar()),
+      Forneced(QStringLiteral("Forneced"), mainDatabase, SetDefinitions::forneced()),
+      Fabric(QStringLiteral("Fabric"), mainDatabase, SetDefinitions::fabric()),
+      Listas(QStringLiteral("Listas"), mainDatabase, SetDefinitions::listas()),
       DS_DCB(QStringLiteral("DS_DCB"), DCB),
       DS_CotDolar(QStringLiteral("DS_CotDolar"), CotDolar),
       DS_Fornec(QStringLiteral("DS_Fornec"), Forneced),
@@ -92,5 +92,5 @@ TDM2::TDM2(const QString &installFolder)
 
 void TDM2::DataModuleCreate(const QString &serverAddress)
 {
-    connectMainDatabase(SQLConnection1, m_installFolder, serverAddress);
+    connectMainDatabase(mainDatabase, m_installFolder, serverAddress);
 }

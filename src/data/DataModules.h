@@ -17,10 +17,13 @@ public:
     void DataModuleCreate(const QString &serverAddress);
 
     // ExecuteDirect on the main connection: one statement, committed.
-    int ExecuteDirect(const QString &sql) { return sqlcon1.executeDirect(sql); }
+    int ExecuteDirect(const QString &sql) { return mainDatabase.executeDirect(sql); }
 
-    Connection sqlcon1;        // main database
-    Connection SQLConnection1; // manual database, embedded, attached on first use
+    Connection mainDatabase;   // "TelvDados"
+    Connection manualDatabase; // "IBConnection": embedded, attached on first use
+    // The suite's own names for the two.
+    Connection &sqlcon1 = mainDatabase;
+    Connection &SQLConnection1 = manualDatabase;
 
     RecordSet Componentes;
     RecordSet CompNome;
@@ -53,7 +56,8 @@ public:
     // A second, separate attachment to the main database; throws ConnectionFailure.
     void DataModuleCreate(const QString &serverAddress);
 
-    Connection SQLConnection1; // main database
+    Connection mainDatabase;                   // "TelvDados"
+    Connection &SQLConnection1 = mainDatabase; // the suite's own name for it
 
     RecordSet DCB;
     RecordSet CotDolar;

@@ -230,7 +230,6 @@ void RecordSet::open()
     takeRows(m_source->read(request()));
     m_deleted.clear();
     m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
     m_eof = m_rows.empty();
     m_state = DataSetState::Browse;
     notifyState();
@@ -254,7 +253,7 @@ void RecordSet::close()
     m_bufferChanges.clear();
     m_bufferModified = false;
     m_current = -1;
-    m_eof = m_bof = true;
+    m_eof = true;
     m_state = DataSetState::Closed;
     notifyState();
     notifyRecord();
@@ -270,7 +269,6 @@ void RecordSet::refresh()
     takeRows(m_source->reread(request()));
     m_current = m_rows.empty() ? -1 : std::clamp(keep, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    m_bof = m_rows.empty();
     notifyRecord();
 }
 
@@ -291,7 +289,6 @@ void RecordSet::first()
 {
     requireActive();
     checkBrowseMode();
-    m_bof = true;
     m_eof = m_rows.empty();
     moveTo(m_rows.empty() ? -1 : 0);
 }
@@ -301,7 +298,6 @@ void RecordSet::last()
     requireActive();
     checkBrowseMode();
     m_eof = true;
-    m_bof = m_rows.empty();
     moveTo(int(m_rows.size()) - 1);
 }
 
@@ -309,7 +305,6 @@ void RecordSet::next()
 {
     requireActive();
     checkBrowseMode();
-    m_bof = false;
     if (m_current + 1 < int(m_rows.size())) {
         m_eof = false;
         moveTo(m_current + 1);
@@ -324,13 +319,10 @@ void RecordSet::prior()
     requireActive();
     checkBrowseMode();
     m_eof = false;
-    if (m_current > 0) {
-        m_bof = false;
+    if (m_current > 0)
         moveTo(m_current - 1);
-    } else {
-        m_bof = true;
+    else
         scrolled();
-    }
 }
 
 void RecordSet::startInsert(int position)
@@ -346,7 +338,7 @@ void RecordSet::startInsert(int position)
     m_rows.insert(m_rows.begin() + position, row);
     m_current = position;
     startBuffer(row.values);
-    m_eof = m_bof = false;
+    m_eof = false;
     m_state = DataSetState::Insert;
     notifyState();
     notifyRecord();
@@ -426,7 +418,7 @@ void RecordSet::cancel()
     if (inserting) {
         m_rows.erase(m_rows.begin() + m_current);
         m_current = std::min(m_current, int(m_rows.size()) - 1);
-        m_eof = m_bof = m_rows.empty();
+        m_eof = m_rows.empty();
     }
     backToBrowse();
     if (hooks.afterCancel)
@@ -454,7 +446,7 @@ void RecordSet::remove()
     if (row.status != Row::Inserted)
         m_deleted.push_back(std::move(row));
     m_current = std::min(m_current, int(m_rows.size()) - 1);
-    m_eof = m_bof = m_rows.empty();
+    m_eof = m_rows.empty();
     backToBrowse();
     if (hooks.afterDelete)
         hooks.afterDelete();
@@ -560,7 +552,7 @@ void RecordSet::cancelUpdates()
     if (!changed)
         return;
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
-    m_eof = m_bof = m_rows.empty();
+    m_eof = m_rows.empty();
     notifyRecord();
 }
 
@@ -599,7 +591,7 @@ bool RecordSet::findKey(const QVariantList &values)
     const QVector<int> columns = orderColumns(int(values.size()));
     for (int r = 0; r < int(m_rows.size()); ++r)
         if (compareKey(m_rows[size_t(r)], values, columns) == 0) {
-            m_eof = m_bof = false;
+            m_eof = false;
             moveTo(r);
             return true;
         }
@@ -619,7 +611,7 @@ void RecordSet::findNearest(const QVariantList &values)
             found = r;
             break;
         }
-    m_eof = m_bof = false;
+    m_eof = false;
     moveTo(found);
 }
 
@@ -635,7 +627,7 @@ bool RecordSet::locate(const QString &column, const QVariant &value)
         const bool equal = v.typeId() == QMetaType::QString ? v.toString() == value.toString()
                                                             : FieldValue::compare(v, value) == 0 && !v.isNull();
         if (equal) {
-            m_eof = m_bof = false;
+            m_eof = false;
             moveTo(r);
             return true;
         }
@@ -673,7 +665,7 @@ void RecordSet::moveToRow(int row)
     checkBrowseMode();
     if (m_rows.empty())
         return;
-    m_eof = m_bof = false;
+    m_eof = false;
     moveTo(std::clamp(row, 0, int(m_rows.size()) - 1));
 }
 

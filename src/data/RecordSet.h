@@ -110,7 +110,6 @@ public:
     void next();
     void last();
     bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     int recNo() const { return m_current; } // 0-based; -1 when empty
@@ -151,7 +150,6 @@ public:
     Field fieldByName(const QString &name);    // throws when missing
     Field field(int index) { return Field(*this, index); }
     QStringList orderKey() const { return m_definition.order; } // " DESC" marks kept
-    QString tableName() const { return m_definition.table; }    // the write-back table
 
     void addLink(DataLink *link);
     void removeLink(DataLink *link);
@@ -202,7 +200,6 @@ private:
     QList<Rejection> m_rejections; // of the last apply
     int m_current = -1;
     bool m_eof = true;
-    bool m_bof = true;
     DataSetState m_state = DataSetState::Closed;
 
     // The row being edited or inserted: as it was, and the cells changed since.

@@ -13,16 +13,11 @@ class AssociatedItemsPanel : public SubstanceListPanel {
 public:
     AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
 
-    void BotItensClick() { openList(); }
     // Enter: the substance resolved, then the next column of the same row.
     bool GradeItensKeyPress(int key);
     void GradeItensColExit() { ResolveSubstanciaItem(); }
     // Only while the selected column is "Substância".
     void ResolveSubstanciaItem();
-    void MostraOpcoesItens(const QString &name) { showOptions(name); }
-    void BotEnterOpItensClick() { optionChosen(); }
-    void BotEscOpItensClick() { optionsAbandoned(); }
-    void BotFechaItensClick() { closeList(); }
     bool GradeItensKeyDown(int key); // F1: the manual
 
     // F1, also while a cell is being typed in: the manual at the grid's subject.

@@ -12,13 +12,7 @@ class IncompatiblesPanel : public SubstanceListPanel {
 public:
     IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
 
-    void BotIncompatClick() { openList(); }
     bool GradeIncompatKeyPress(int key); // Enter: the substance resolved
-    void MostraOpcoesIncompat(const QString &name) { showOptions(name); }
-    void BotOpIncomClick() { optionChosen(); }
-    void BotEscOpIncomClick() { optionsAbandoned(); }
-    // Closing does not post: a row being edited stays so.
-    void BotFechIncClick() { closeList(); }
 
     BoundGrid *GradeIncompat;
     QLabel *Panel8;

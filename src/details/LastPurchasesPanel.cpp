@@ -5,7 +5,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
-#include "register/MainPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
@@ -55,8 +54,8 @@ QLabel *maroonLabel(const char *name, const QRect &geometry, QWidget *parent)
 }
 } // namespace
 
-LastPurchasesPanel::LastPurchasesPanel(MainPanel &mainPanel, TDM &dm)
-    : OverlayPanel("pnl_UltimaCompra", QRect(252, 105, 525, 375), &mainPanel), m_main(mainPanel), m_dm(dm)
+LastPurchasesPanel::LastPurchasesPanel(OverlayHost &host, TDM &dm)
+    : OverlayPanel("pnl_UltimaCompra", QRect(252, 105, 525, 375), host.hostWidget()), m_main(host), m_dm(dm)
 {
     setFrameStyle(QFrame::NoFrame);
     PanelTituloUltCompra = addTitleBar("PanelTituloUltCompra", QStringLiteral("Ultimas Compras"), 26);
@@ -92,8 +91,12 @@ QString LastPurchasesPanel::purchasesSql(const QString &upperName)
 
 QList<QPushButton *> LastPurchasesPanel::switchedButtons() const
 {
-    return {m_main.botgradecomp,       m_main.botsinonimos, m_main.BotIncompat,
-            m_main.BitBtnUltimaCompra, m_main.BotItens,     m_main.BotFichaTec};
+    QList<QPushButton *> buttons;
+    for (const char *name :
+         {"botgradecomp", "botsinonimos", "BotIncompat", "BitBtnUltimaCompra", "BotItens", "BotFichaTec"})
+        if (QPushButton *b = m_main.sideButton(QLatin1String(name)))
+            buttons << b;
+    return buttons;
 }
 
 void LastPurchasesPanel::setButtonsEnabled(bool enabled)
@@ -108,7 +111,7 @@ void LastPurchasesPanel::BitBtnUltimaCompraClick()
     RecordSet &purchases = m_dm.CDS_SQLDataSet1;
     try {
         purchases.close();
-        purchases.setCommandText(purchasesSql(upperAscii(m_main.DBEdit1->text())));
+        purchases.setCommandText(purchasesSql(upperAscii(m_main.descriptionText())));
         purchases.open();
         purchases.first();
     } catch (const std::exception &error) {
@@ -150,7 +153,8 @@ void LastPurchasesPanel::setUpColumns()
 void LastPurchasesPanel::BitBtnOcultarUltCompraClick()
 {
     setButtonsEnabled(true);
-    m_main.BitBtnUltimaCompra->setText(QStringLiteral("Ultima Compra"));
+    if (QPushButton *own = m_main.sideButton(QStringLiteral("BitBtnUltimaCompra")))
+        own->setText(QStringLiteral("Ultima Compra"));
     hidePanel();
     m_dm.CDS_SQLDataSet1.close();
 }

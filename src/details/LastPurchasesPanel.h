@@ -5,7 +5,6 @@
 #include "widgets/OverlayPanel.h"
 
 class BoundGrid;
-class MainPanel;
 class QLabel;
 class QPushButton;
 class TDM;
@@ -13,7 +12,7 @@ class TDM;
 class LastPurchasesPanel : public OverlayPanel {
     Q_OBJECT
 public:
-    LastPurchasesPanel(MainPanel &mainPanel, TDM &dm);
+    LastPurchasesPanel(OverlayHost &host, TDM &dm);
 
     void sideButtonClick() override { BitBtnUltimaCompraClick(); }
     void BitBtnUltimaCompraClick();     // shows the panel
@@ -33,7 +32,7 @@ private:
     void setButtonsEnabled(bool enabled);
     void setUpColumns();
 
-    MainPanel &m_main;
+    OverlayHost &m_main;
     TDM &m_dm;
 };
 

@@ -5,7 +5,6 @@
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
-#include "register/MainPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
@@ -16,9 +15,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-QualityControlPanel::QualityControlPanel(MainPanel &mainPanel, TDM &dm, QString programFolder)
-    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), &mainPanel),
-      m_main(mainPanel),
+QualityControlPanel::QualityControlPanel(OverlayHost &host, TDM &dm, QString programFolder)
+    : OverlayPanel("PainelEspecificacoes", QRect(15, 78, 745, 447), host.hostWidget()),
+      m_main(host),
       m_dm(dm),
       m_programFolder(std::move(programFolder))
 {

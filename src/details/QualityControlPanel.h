@@ -6,7 +6,6 @@
 
 class BoundGrid;
 class BoundText;
-class MainPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -23,7 +22,7 @@ class QualityControlPanel : public OverlayPanel {
     Q_OBJECT
 public:
     // programFolder ends with a separator.
-    QualityControlPanel(MainPanel &mainPanel, TDM &dm, QString programFolder);
+    QualityControlPanel(OverlayHost &host, TDM &dm, QString programFolder);
 
     void sideButtonClick() override { BitBtn6Click(); }
     void BitBtn6Click();  // opens the panel
@@ -48,7 +47,7 @@ public:
 private:
     void setColour(const QColor &colour);
 
-    MainPanel &m_main;
+    OverlayHost &m_main;
     TDM &m_dm;
     QString m_programFolder;
 };

@@ -15,11 +15,9 @@ class SynonymsPanel : public DetailListPanel {
 public:
     SynonymsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
 
-    void botsinonimosClick() { openList(); }
     bool GradeSinonimosKeyPress(int key);
     // Checks the current row and stores or removes it; true when it went.
     bool GravaSinonimo();
-    void BotFechSinonClick() { closeList(); }
 
     BoundGrid *GradeSinonimos;
     QLabel *Panel22, *Label302, *Label303, *Label304, *Label305;

@@ -1,6 +1,6 @@
 // Ensidor: the suite's quality-control specifications editor, started with
 // a component's code ("Adicionar" of the register's quality-control panel).
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/ClientLocation.h"
 #include "data/Connection.h"
 #include "editor/EditorWindow.h"

@@ -141,6 +141,19 @@ QList<QPushButton *> MainPanel::sideButtons() const
             BotItens,      BotFichaTec,  botsinonimos, BitBtnUltimaCompra};
 }
 
+QPushButton *MainPanel::sideButton(const QString &name) const
+{
+    for (QPushButton *b : sideButtons())
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+QString MainPanel::descriptionText() const
+{
+    return DBEdit1->text();
+}
+
 QList<QWidget *> MainPanel::fieldsInTabOrder() const
 {
     return {DBEdit1,  DBEdit50, DBEdit2, DBEdit5,     DBCBUnid, DBCBUnidVenda, DBEdit6,

@@ -1,6 +1,8 @@
 #pragma once
 // PainelComponentes: one excipient at a time through bound fields, the record
 // navigator and the side buttons that open the overlay panels.
+#include "widgets/OverlayPanel.h"
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,7 @@ class QPushButton;
 class RecordNavigator;
 class TDM;
 
-class MainPanel : public QFrame {
+class MainPanel : public QFrame, public OverlayHost {
     Q_OBJECT
 public:
     explicit MainPanel(QWidget *parent = nullptr);
@@ -22,8 +24,11 @@ public:
 
     void LockFields();
     void UnlockFields();
-    void SideButtonsOff();
-    void SideButtonsOn();
+    void SideButtonsOff() override;
+    void SideButtonsOn() override;
+    QWidget *hostWidget() override { return this; }
+    QPushButton *sideButton(const QString &name) const override;
+    QString descriptionText() const override;
     // A control of a panel laid over this one that the field sets switch
     // like the fields: disabled by LockFields, enabled by UnlockFields.
     void addToFieldSets(QWidget *control) { m_joinedFields.append(control); }

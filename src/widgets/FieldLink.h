@@ -24,7 +24,6 @@ public:
     SourceLink &operator=(const SourceLink &) = delete;
     ~SourceLink() override;
 
-    DataSource *dataSource() const { return m_source; }
     RecordSet *dataSet() const { return m_source ? &m_source->dataSet() : nullptr; }
 
 protected:

@@ -9,6 +9,21 @@
 
 class QAbstractButton;
 class QLabel;
+class QPushButton;
+
+// What a panel laid over the main panel may ask of it. The main panel
+// implements it, so that panels of the layers beside it need not know it.
+class OverlayHost {
+public:
+    virtual ~OverlayHost() = default;
+    virtual QWidget *hostWidget() = 0;
+    virtual void SideButtonsOff() = 0;
+    virtual void SideButtonsOn() = 0;
+    // A side button by its name ("botsinonimos"); nullptr when there is none.
+    virtual QPushButton *sideButton(const QString &name) const = 0;
+    // The description as shown (DBEdit1).
+    virtual QString descriptionText() const = 0;
+};
 
 class OverlayPanel : public QFrame {
     Q_OBJECT

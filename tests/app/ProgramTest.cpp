@@ -1,5 +1,5 @@
 // The program as a whole process: what it says and its exit status at start.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "FirebirdServer.h"
 #include "support/TestInstallation.h"

@@ -200,9 +200,9 @@ TEST_F(Window, ALoggedInOperatorGetsTheRegisterAndHisStation)
     EXPECT_TRUE(window->op.FinancialAccess);
     EXPECT_EQ(window->op.CurrentUser, QStringLiteral("ANA"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"ANA\"   Estação: 01"));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01'")).toString(),
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '01'")).toString(),
               QStringLiteral("S"));
-    EXPECT_TRUE(scalar(dm->sqlcon1, QStringLiteral("select ATCAIXA from ESTACOES where ESTACAO = '01'"))
+    EXPECT_TRUE(scalar(dm->mainDatabase, QStringLiteral("select ATCAIXA from ESTACOES where ESTACAO = '01'"))
                     .toString()
                     .startsWith(QStringLiteral("Ultima atividade: ")));
 
@@ -365,7 +365,7 @@ TEST_F(Window, ClosingTheWindowSavesAChangedEdit)
     QTest::keyClicks(panel()->DBEdit6, QStringLiteral("5"));
     window->close();
     EXPECT_EQ(
-        scalar(dm->sqlcon1, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(),
+        scalar(dm->mainDatabase, QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(),
         5.0);
 }
 } // namespace
@@ -375,25 +375,25 @@ namespace {
 // outside Windows-1252, and access strings holding any byte.
 TEST_F(Window, OperatorsWithAccentedNamesLogInAtTheirStation)
 {
-    addUser(dm->sqlcon1, QStringLiteral("José"), QStringLiteral("1"), true, true);
-    addUser(dm->sqlcon1, QStringLiteral("joão"), QStringLiteral("2"), true, false);
-    addStation(dm->sqlcon1, QStringLiteral("05"), QStringLiteral("josé"), QStringLiteral("INTERFAC05"));
-    addStation(dm->sqlcon1, QStringLiteral("06"), QStringLiteral("JOãO"), QStringLiteral("INTERFAC06"));
+    addUser(dm->mainDatabase, QStringLiteral("José"), QStringLiteral("1"), true, true);
+    addUser(dm->mainDatabase, QStringLiteral("joão"), QStringLiteral("2"), true, false);
+    addStation(dm->mainDatabase, QStringLiteral("05"), QStringLiteral("josé"), QStringLiteral("INTERFAC05"));
+    addStation(dm->mainDatabase, QStringLiteral("06"), QStringLiteral("JOãO"), QStringLiteral("INTERFAC06"));
     login(QStringLiteral("josé"), QStringLiteral("1"));
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->op.CurrentUser, QStringLiteral("JOSé"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"JOSé\"   Estação: 05"));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '05'")).toString(),
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '05'")).toString(),
               QStringLiteral("S"));
 }
 
 TEST_F(Window, TheStationIsFoundByTheProgramsOwnUpperCasing)
 {
-    addUser(dm->sqlcon1, QStringLiteral("joão"), QStringLiteral("2"), true, false);
+    addUser(dm->mainDatabase, QStringLiteral("joão"), QStringLiteral("2"), true, false);
     // Stored with a capital Ã, which the program never makes from a small ã.
-    addStation(dm->sqlcon1, QStringLiteral("06"), QStringLiteral("JOÃO"), QStringLiteral("INTERFAC06"));
-    addStation(dm->sqlcon1, QStringLiteral("07"), QStringLiteral("joão"), QStringLiteral("INTERFAC07"));
+    addStation(dm->mainDatabase, QStringLiteral("06"), QStringLiteral("JOÃO"), QStringLiteral("INTERFAC06"));
+    addStation(dm->mainDatabase, QStringLiteral("07"), QStringLiteral("joão"), QStringLiteral("INTERFAC07"));
     login(QStringLiteral("joão"), QStringLiteral("2"));
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window->op.CurrentStation, QStringLiteral("07"));
@@ -433,7 +433,7 @@ TEST_F(Window, EveryByteOfTheAccessStringCounts)
              "insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2',"
              " cast(x'308130303030303030303030303030303030303030303097' as varchar(100) character set win1252))")
              .arg(ScrambleText(QStringLiteral("~LU")), ScrambleText(QStringLiteral("9"))));
-    addStation(dm->sqlcon1, QStringLiteral("09"), QStringLiteral("~lu"), QStringLiteral("INTERFAC09"));
+    addStation(dm->mainDatabase, QStringLiteral("09"), QStringLiteral("~lu"), QStringLiteral("INTERFAC09"));
     login(QStringLiteral("~lu"), QStringLiteral("9"));
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(panel()->isHidden());
@@ -495,7 +495,7 @@ TEST_F(Window, TheDescriptionsEnterAndExitRules)
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Insert);
     panel()->DBNavigator1->click(RecordNavigator::Post);
     EXPECT_EQ(
-        scalar(dm->sqlcon1, QStringLiteral("select coalesce(DCB, '-') from COMPONEN where COMPONENTE = 'Manitol'"))
+        scalar(dm->mainDatabase, QStringLiteral("select coalesce(DCB, '-') from COMPONEN where COMPONENTE = 'Manitol'"))
             .toString(),
         QStringLiteral("-"));
 
@@ -505,8 +505,9 @@ TEST_F(Window, TheDescriptionsEnterAndExitRules)
     QTest::keyClick(panel()->DBEdit1, Qt::Key_Return);
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
     EXPECT_FALSE(panel()->DBEdit2->isEnabled());
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB from COMPONEN where COMPONENTE = 'Lactose'")).toString(),
-              QStringLiteral("05133"));
+    EXPECT_EQ(
+        scalar(dm->mainDatabase, QStringLiteral("select DCB from COMPONEN where COMPONENTE = 'Lactose'")).toString(),
+        QStringLiteral("05133"));
     EXPECT_EQ(dm2->DCB.commandText(), QString::fromUtf8(LoadSql::DCB));
 
     // Left empty while a code is shown: the description is asked for.

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     modules->DataModuleCreate(window.settings.serverAddress);
     modules2->DataModuleCreate(window.settings.serverAddress);
     window.attachModules(*modules, *modules2);
-    endWithTheSystem(window, dm.sqlcon1.clientLibrary());
+    endWithTheSystem(window, dm.mainDatabase.clientLibrary());
     window.show();
     QTimer::singleShot(0, &window, [&] {
         window.PainelLogin->EditNome->setText(QStringLiteral("ANA"));

@@ -31,7 +31,7 @@ class Claim : public DataFixture {
 protected:
     void addStation(const QString &code, const QString &user, const QString &database)
     {
-        dm->sqlcon1.executeDirect(
+        dm->mainDatabase.executeDirect(
             QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO, EMUSO) values (?, ?, ?, 'N')"),
             {code, database, user});
     }
@@ -51,17 +51,19 @@ TEST_F(Claim, MarksTheUsersStationFoundWithoutRegardToCase)
     EXPECT_EQ(station, QStringLiteral("01"));
     EXPECT_EQ(claimScreen.userName, QStringLiteral("ANA"));
     EXPECT_EQ(claimScreen.caption, QStringLiteral("  CAD. DE EXCIPIENTES  -  Usuário: \"ANA\"   Estação: 01"));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO || '|' || ATCAIXA from ESTACOES where ESTACAO = '012'"))
-                  .toString(),
-              QStringLiteral("S|Ultima atividade: 07/03/05 14:02:09"));
+    EXPECT_EQ(
+        scalar(dm->mainDatabase, QStringLiteral("select EMUSO || '|' || ATCAIXA from ESTACOES where ESTACAO = '012'"))
+            .toString(),
+        QStringLiteral("S|Ultima atividade: 07/03/05 14:02:09"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ESTACOES where EMUSO = 'S'")), 1);
     EXPECT_FALSE(dm->Estacoes.active());
 
     // A second claim, later, overwrites the stamp; the station stays in use.
     claim(QStringLiteral("ANA"), QDateTime(QDate(2005, 3, 8), QTime(8, 0, 0)));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select EMUSO || '|' || ATCAIXA from ESTACOES where ESTACAO = '012'"))
-                  .toString(),
-              QStringLiteral("S|Ultima atividade: 08/03/05 08:00:00"));
+    EXPECT_EQ(
+        scalar(dm->mainDatabase, QStringLiteral("select EMUSO || '|' || ATCAIXA from ESTACOES where ESTACAO = '012'"))
+            .toString(),
+        QStringLiteral("S|Ultima atividade: 08/03/05 08:00:00"));
     EXPECT_TRUE(shownMessages.shown.isEmpty());
 }
 

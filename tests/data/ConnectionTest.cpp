@@ -49,22 +49,23 @@ TEST_F(MainDatabase, BothModulesAttachSeparately)
     TDM2 dm2(installation->folder());
     dm.DataModuleCreate(installation->serverAddress());
     dm2.DataModuleCreate(installation->serverAddress());
-    EXPECT_TRUE(dm.sqlcon1.isOpen());
-    EXPECT_TRUE(dm2.SQLConnection1.isOpen());
-    EXPECT_EQ(dm.sqlcon1.param(QStringLiteral("database")),
+    EXPECT_TRUE(dm.mainDatabase.isOpen());
+    EXPECT_TRUE(dm2.mainDatabase.isOpen());
+    EXPECT_EQ(dm.mainDatabase.param(QStringLiteral("database")),
               installation->serverAddress() + QStringLiteral(":telvorim"));
-    EXPECT_EQ(scalar(dm.sqlcon1, QStringLiteral("select count(*) from mon$attachments a where a.mon$user = 'SYSDBA'"
-                                                " and a.mon$remote_protocol is not null"))
-                  .toInt(),
-              2);
-    EXPECT_TRUE(scalar(dm.sqlcon1, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
-                                                  " where mon$attachment_id = current_connection"))
+    EXPECT_EQ(
+        scalar(dm.mainDatabase, QStringLiteral("select count(*) from mon$attachments a where a.mon$user = 'SYSDBA'"
+                                               " and a.mon$remote_protocol is not null"))
+            .toInt(),
+        2);
+    EXPECT_TRUE(scalar(dm.mainDatabase, QStringLiteral("select trim(mon$remote_address) from mon$attachments"
+                                                       " where mon$attachment_id = current_connection"))
                     .toString()
                     .startsWith(QStringLiteral("127.0.0.1/")));
     // The manual connection is not touched at start; it opens embedded on first use.
-    EXPECT_FALSE(dm.SQLConnection1.isOpen());
-    EXPECT_EQ(scalar(dm.SQLConnection1, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
-    EXPECT_TRUE(scalar(dm.SQLConnection1, QStringLiteral("select mon$remote_protocol from mon$attachments"
+    EXPECT_FALSE(dm.manualDatabase.isOpen());
+    EXPECT_EQ(scalar(dm.manualDatabase, QStringLiteral("select count(*) from TUTORIAL")).toInt(), 0);
+    EXPECT_TRUE(scalar(dm.manualDatabase, QStringLiteral("select mon$remote_protocol from mon$attachments"
                                                          " where mon$attachment_id = current_connection"))
                     .isNull());
 }

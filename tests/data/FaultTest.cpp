@@ -197,9 +197,9 @@ protected:
     {
         Faults::SetUp();
         for (const char *unit : {"mg", "g"})
-            addUnit(dm->sqlcon1, QLatin1String(unit));
-        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
-        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+            addUnit(dm->mainDatabase, QLatin1String(unit));
+        addUser(dm->mainDatabase, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addStation(dm->mainDatabase, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
         station.reset(); // the program under test is the only workstation
     }
     void start(QProcess &program, const char *mode)

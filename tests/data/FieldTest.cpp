@@ -22,7 +22,7 @@ protected:
     QString stored(const QString &expression)
     {
         dm->Componentes.post();
-        return scalar(dm->sqlcon1, QStringLiteral("select %1 from COMPONEN").arg(expression)).toString();
+        return scalar(dm->mainDatabase, QStringLiteral("select %1 from COMPONEN").arg(expression)).toString();
     }
     // A number typed the way this machine's regional settings write it.
     static QString typed(QString text) { return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint()); }
@@ -79,7 +79,7 @@ TEST_F(Fields, TextsKeepTheirBlanksAndTheirWindows1252Characters)
     EXPECT_EQ(stored(QStringLiteral("octet_length(COMPONENTE)")), QStringLiteral("8"));
     EXPECT_EQ(field("COMPONENTE").asString(), QStringLiteral("Talco   "));
     EXPECT_EQ(field("FICHATECNICA").asString(), QStringLiteral("Preço: 12 € — Müller\r\nSegunda linha"));
-    EXPECT_EQ(scalar(dm->sqlcon1,
+    EXPECT_EQ(scalar(dm->mainDatabase,
                      QStringLiteral("select octet_length(FICHATECNICA) - char_length(FICHATECNICA) from COMPONEN"))
                   .toInt(),
               0);
@@ -193,7 +193,7 @@ TEST_F(Fields, FloatingPointColumnsKeepTheRangeOfADouble)
         dm->Componentes.edit();
         field("ESTOQUEMAXIMO").setAsString(c.text);
         dm->Componentes.post();
-        EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), c.value)
+        EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), c.value)
             << c.text.toStdString();
         EXPECT_EQ(field("ESTOQUEMAXIMO").asFloat(), c.value) << c.text.toStdString();
     }

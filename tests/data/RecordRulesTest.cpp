@@ -11,8 +11,8 @@ class Rules : public DataFixture {
 protected:
     void addComponent(const QString &code, const QString &name, const QString &group = QStringLiteral("EXC"))
     {
-        dm->sqlcon1.executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, ?)"),
-                                  {code, name, group});
+        dm->mainDatabase.executeDirect(
+            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, ?)"), {code, name, group});
     }
     Field field(const char *name) { return dm->Componentes.fieldByName(QLatin1String(name)); }
     QString current(const char *name) { return field(name).asString(); }
@@ -85,8 +85,8 @@ TEST_F(Rules, NewExcipientGetsItsDefaultsAndIsWrittenAtPost)
     calls->clear();
     dm->Componentes.post();
     EXPECT_EQ(*calls, (QStringList{"description := Amido de milho", "LockFields", "SideButtonsOn"}));
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE || '|' || CONTROLADA || '|' || DIVISORUNID"
-                                                 " from COMPONEN where CODIGO = '000001'"))
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select COMPONENTE || '|' || CONTROLADA || '|' || DIVISORUNID"
+                                                      " from COMPONEN where CODIGO = '000001'"))
                   .toString(),
               QStringLiteral("Amido de milho|Não|1.00000000"));
     EXPECT_FALSE(dm->Componentes.hasPendingChanges());
@@ -148,18 +148,19 @@ TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
     const QString code = QStringLiteral("0'1"); // quotes in a value never break a statement
     addComponent(code, QStringLiteral("Oleo de amendoa d'agua"));
     addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
-    dm->sqlcon1.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Amendoa d''agua', ?)"),
-                              {code});
-    dm->sqlcon1.executeDirect(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', ?)"), {code});
-    dm->sqlcon1.executeDirect(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', ?)"),
-                              {code});
+    dm->mainDatabase.executeDirect(
+        QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('Amendoa d''agua', ?)"), {code});
+    dm->mainDatabase.executeDirect(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', ?)"),
+                                   {code});
+    dm->mainDatabase.executeDirect(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', ?)"),
+                                   {code});
 
     dm->Componentes.open();
     ASSERT_TRUE(dm->Componentes.findKey({QStringLiteral("Oleo de amendoa d'agua")}));
     EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
     dm->Componentes.remove();
 
-    QSqlQuery log(dm->sqlcon1.database());
+    QSqlQuery log(dm->mainDatabase.database());
     ASSERT_TRUE(log.exec(QStringLiteral("select T from DELLOG order by N")));
     QStringList order;
     while (log.next())
@@ -185,10 +186,10 @@ TEST_F(Rules, DetailRowsTakeTheCurrentExcipientAndAreWrittenAtOnce)
     dm->ItensAss.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(QStringLiteral("Talco d'Itália"));
     dm->ItensAss.fieldByName(QStringLiteral("QUANTIDADE")).setAsString(QStringLiteral("2"));
     dm->ItensAss.post();
-    EXPECT_EQ(
-        scalar(dm->sqlcon1, QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
-            .toString(),
-        QStringLiteral("000124|Talco d'Itália|2.00"));
+    EXPECT_EQ(scalar(dm->mainDatabase,
+                     QStringLiteral("select CODIGOCOMP || '|' || SUBSTANCIA || '|' || QUANTIDADE from ITENSASS"))
+                  .toString(),
+              QStringLiteral("000124|Talco d'Itália|2.00"));
 
     // A duplicate synonym is refused by the database: the post fails with
     // the reason, the row is dropped and the list read again, so nothing
@@ -246,8 +247,9 @@ TEST_F(Rules, TwoWorkstationsProposingTheSameCode)
         " por outro componente.")))
         << otherMessages.shown.at(0).toStdString();
     EXPECT_EQ(other->dm->Componentes.pendingCount(), 0);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000011'")).toString(),
-              QStringLiteral("Lactose"));
+    EXPECT_EQ(
+        scalar(dm->mainDatabase, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000011'")).toString(),
+        QStringLiteral("Lactose"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Manitol'")), 0);
     other->dm->Componentes.insert();
     EXPECT_EQ(other->dm->Componentes.fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000012"));
@@ -404,8 +406,9 @@ TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
     field("CUSTOUNITR").setAsString(QStringLiteral("2"));
     dm->Componentes.post();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000002'")).toDouble(),
-              2.0);
+    EXPECT_EQ(
+        scalar(dm->mainDatabase, QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000002'")).toDouble(),
+        2.0);
 }
 
 TEST_F(Rules, ClosingSavesAnEditInProgress)
@@ -415,7 +418,7 @@ TEST_F(Rules, ClosingSavesAnEditInProgress)
     dm->Componentes.edit();
     field("CUSTOUNITR").setAsFloat(0.5);
     dm->Componentes.close();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.5);
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.5);
 
     // A blank code at close: the post rule speaks, the close goes on, nothing is written.
     dm->Componentes.open();
@@ -467,7 +470,7 @@ TEST_F(Rules, NamesWithApostrophesAreStoredFoundDetailedAndDeleted)
     dm->Componentes.open();
     insertExcipient(QStringLiteral("Óleo de amêndoa d'água"));
     const QString stored = QStringLiteral("Oleo de amendoa d'agua");
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN")).toString(), stored);
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select COMPONENTE from COMPONEN")).toString(), stored);
 
     dm->Componentes.close();
     dm->Componentes.open();

@@ -29,7 +29,7 @@ TEST_P(EventOrder, HooksRunInTheirOrder)
     if (c.withRows)
         for (const char *u : {"g", "kg", "mg"})
             exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
-    RecordSet units(QStringLiteral("Units"), dm->sqlcon1, SetDefinitions::unidades());
+    RecordSet units(QStringLiteral("Units"), dm->mainDatabase, SetDefinitions::unidades());
     checkEventCase(c, units);
 }
 
@@ -39,7 +39,7 @@ TEST_F(DataFixture, NavigationEofAndFieldsByNameWithoutCase)
 {
     for (const char *u : {"g", "kg", "mg"})
         exec(QStringLiteral("insert into UNIDADES values ('%1')").arg(QLatin1String(u)));
-    RecordSet units(QStringLiteral("Units"), dm->sqlcon1, SetDefinitions::unidades());
+    RecordSet units(QStringLiteral("Units"), dm->mainDatabase, SetDefinitions::unidades());
     RecordedSet r(units);
     r.set.open();
     EXPECT_EQ(r.set.recordCount(), 3);
@@ -82,7 +82,7 @@ struct DcbSet {
 TEST_F(DataFixture, ApplyWritesAllOrNothingWithinItsErrorLimit)
 {
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('002', 'Ja existe')"));
-    DcbSet d(dm->sqlcon1);
+    DcbSet d(dm->mainDatabase);
     d.set.open();
     d.add(QStringLiteral("001"), QStringLiteral("Amido"));
     d.add(QStringLiteral("002"), QStringLiteral("Caolim")); // the database refuses this one
@@ -116,7 +116,7 @@ TEST_F(DataFixture, UpdatesAndDeletesThatFindNoRowAreRejected)
 {
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('002', 'Talco')"));
-    DcbSet d(dm->sqlcon1);
+    DcbSet d(dm->mainDatabase);
     d.set.open();
     d.set.edit();
     d.set.fieldByName(QStringLiteral("DOSEMIN")).setAsFloat(2.25);
@@ -133,7 +133,7 @@ TEST_F(DataFixture, UpdatesAndDeletesThatFindNoRowAreRejected)
 TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
 {
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));
-    DcbSet d(dm->sqlcon1);
+    DcbSet d(dm->mainDatabase);
     d.set.open();
     d.set.edit();
     d.set.fieldByName(QStringLiteral("DCB")).setAsString(QStringLiteral("009"));
@@ -141,16 +141,16 @@ TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
     // Meanwhile another workstation changes a column this one did not touch.
     exec(QStringLiteral("update DCB set DOSEMIN = 7 where DCB = '001'"));
     EXPECT_EQ(d.set.applyUpdates(0), 0);
-    EXPECT_EQ(
-        scalar(dm->sqlcon1, QStringLiteral("select DCB || ':' || cast(DOSEMIN as varchar(20)) from DCB")).toString(),
-        QStringLiteral("009:7.000000"));
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select DCB || ':' || cast(DOSEMIN as varchar(20)) from DCB"))
+                  .toString(),
+              QStringLiteral("009:7.000000"));
 }
 
 TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
 {
     for (const char *name : {"Amido", "Caolim", "Lactose", "Talco"})
         exec(QStringLiteral("insert into DCB (DCB, DESCRICAO) values ('%1', '%1')").arg(QLatin1String(name)));
-    DcbSet d(dm->sqlcon1);
+    DcbSet d(dm->mainDatabase);
     d.set.open();
     EXPECT_EQ(d.set.orderKey(), QStringList{QStringLiteral("DESCRICAO")});
     EXPECT_TRUE(d.set.findKey({QStringLiteral("Lactose")}));
@@ -161,7 +161,7 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
     d.set.findNearest({QStringLiteral("Zinco")});
     EXPECT_EQ(d.set.recNo(), 3);
 
-    RecordSet descending(QStringLiteral("d"), dm->sqlcon1,
+    RecordSet descending(QStringLiteral("d"), dm->mainDatabase,
                          declared("DCB", "select DCB, DESCRICAO", " from DCB order by DESCRICAO desc", {},
                                   {QStringLiteral("DESCRICAO DESC")}));
     descending.open();
@@ -172,7 +172,7 @@ TEST_F(DataFixture, FindKeyAndFindNearestUseTheOrderKey)
 
 TEST_F(DataFixture, OpenFailureKeepsThePreviousState)
 {
-    RecordSet broken(QStringLiteral("b"), dm->sqlcon1, declared("DCB", "select NADA", " from DCB"));
+    RecordSet broken(QStringLiteral("b"), dm->mainDatabase, declared("DCB", "select NADA", " from DCB"));
     EXPECT_THROW(broken.open(), DbError);
     EXPECT_EQ(broken.state(), DataSetState::Closed);
 }

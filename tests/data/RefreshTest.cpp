@@ -46,8 +46,8 @@ protected:
 
 TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
 {
-    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
-    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+    auto source = std::make_shared<FirebirdRowSource>(dm->mainDatabase);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->mainDatabase),
                   SetDefinitions::componentes());
     set.open();
     set.moveToRow(17);
@@ -61,7 +61,7 @@ TEST_P(IncrementalRefresh, ShowsWhatAFullReadShows)
     EXPECT_EQ(source->lastRead().byChanges, GetParam().byChanges);
     EXPECT_EQ(source->lastRead().fetchedRows, GetParam().fetched);
 
-    RecordSet whole(QStringLiteral("Componentes"), other->dm->sqlcon1, SetDefinitions::componentes());
+    RecordSet whole(QStringLiteral("Componentes"), other->dm->mainDatabase, SetDefinitions::componentes());
     whole.open();
     EXPECT_EQ(contents(set), contents(whole));
     EXPECT_EQ(set.recNo(), std::min(17, whole.recordCount() - 1));
@@ -115,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the next refresh shows them all the same.
 TEST_F(IncrementalRefresh, ShowsWhatATransactionOlderThanTheLastReadCommitted)
 {
-    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
-    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+    auto source = std::make_shared<FirebirdRowSource>(dm->mainDatabase);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->mainDatabase),
                   SetDefinitions::componentes());
     auto other = connectStation();
-    QSqlDatabase late = other->dm->sqlcon1.database();
+    QSqlDatabase late = other->dm->mainDatabase.database();
     ASSERT_TRUE(late.transaction());
     QSqlQuery update(late);
     ASSERT_TRUE(update.exec(QStringLiteral("update COMPONEN set LOTE = 'tarde' where CODIGO = '000020'")));
@@ -141,8 +141,8 @@ TEST_F(DataFixture, ASetWithoutUsableKeysIsReadWhole)
     for (const char *name : {"Maisena", "Fecula"})
         exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values ('%1', '000001')").arg(QLatin1String(name)));
     exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO) values (null, '000001')"));
-    auto source = std::make_shared<FirebirdRowSource>(dm->sqlcon1);
-    RecordSet synonyms(QStringLiteral("Sinonimos"), source, std::make_shared<SqlChangeWriter>(dm->sqlcon1),
+    auto source = std::make_shared<FirebirdRowSource>(dm->mainDatabase);
+    RecordSet synonyms(QStringLiteral("Sinonimos"), source, std::make_shared<SqlChangeWriter>(dm->mainDatabase),
                        SetDefinitions::sinonimos());
     synonyms.setFilterValue(QStringLiteral("000001"));
     EXPECT_EQ(synonyms.commandText(),

@@ -82,7 +82,7 @@ protected:
     QStringList stored(const QString &select)
     {
         QStringList lines;
-        QSqlQuery query(dm->sqlcon1.database());
+        QSqlQuery query(dm->mainDatabase.database());
         EXPECT_TRUE(query.exec(select)) << select.toStdString();
         while (query.next()) {
             QStringList cells;

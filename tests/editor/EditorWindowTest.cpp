@@ -93,7 +93,7 @@ TEST_F(Editor, ANewCatalogueEntryTakesTheNextNumberAndCanBeLinkedAtOnce)
     editor->EditEnsaio->setText(QStringLiteral("Perda por dessecação"));
     editor->EditEspecificacao->setText(QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     QTest::keyClick(editor->EditEspecificacao, Qt::Key_Return);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8"))
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select ESPECIFICACAO from ESPECIFICACOES where CODIGOESPEC = 8"))
                   .toString(),
               QStringLiteral("Até 0,5% (105 °C, 2 h) d'água"));
     EXPECT_TRUE(editor->EditEnsaio->text().isEmpty());

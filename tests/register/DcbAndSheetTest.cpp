@@ -72,7 +72,7 @@ TEST_F(Panels, UsingTheCodeReplacesTheExcipientsCodeAndPosts)
     dcb()->DBGrid1->setFocus();
     QTest::mouseClick(dcb()->BitBtn4, Qt::LeftButton);
     EXPECT_FALSE(dcb()->isVisible());
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB from COMPONEN where CODIGO = '000001'")).toString(),
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select DCB from COMPONEN where CODIGO = '000001'")).toString(),
               QStringLiteral("05133"));
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
     EXPECT_FALSE(dm2->DCB.active());
@@ -94,7 +94,7 @@ TEST_F(Panels, VoltarChangesNothingAndTypedListCellsAreNeverWritten)
     QTest::keyClick(dcb()->EditDescr, Qt::Key_Escape); // Esc presses "&Voltar"
     EXPECT_FALSE(dcb()->isVisible());
     EXPECT_EQ(count(QStringLiteral("select count(*) from DCB where GRUPO = 'OUTRO'")), 0);
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select DCB from COMPONEN where CODIGO = '000001'")).toString(),
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select DCB from COMPONEN where CODIGO = '000001'")).toString(),
               QStringLiteral("99999"));
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
     EXPECT_TRUE(panel()->DBEdit9->isEnabled());
@@ -113,8 +113,8 @@ TEST_F(Panels, TheTechnicalSheetIsEditedAndSaved)
     EXPECT_FALSE(sheet()->isVisible());
     EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
     EXPECT_EQ(enabledSideButtons().size(), 8);
-    EXPECT_EQ(
-        scalar(dm->sqlcon1, QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'")).toString(),
-        QStringLiteral("Pó branco, inodoro. 12 €"));
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'"))
+                  .toString(),
+              QStringLiteral("Pó branco, inodoro. 12 €"));
 }
 } // namespace

@@ -27,8 +27,8 @@ protected:
     }
     QString stored(const char *column, const char *code = "000003")
     {
-        return scalar(dm->sqlcon1, QStringLiteral("select %1 from COMPONEN where CODIGO = '%2'")
-                                       .arg(QLatin1String(column), QLatin1String(code)))
+        return scalar(dm->mainDatabase, QStringLiteral("select %1 from COMPONEN where CODIGO = '%2'")
+                                            .arg(QLatin1String(column), QLatin1String(code)))
             .toString();
     }
     Field field(const char *column) { return dm->Componentes.fieldByName(QLatin1String(column)); }

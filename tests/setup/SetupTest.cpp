@@ -7,7 +7,7 @@
 #include "SetupError.h"
 #include "support/TestInstallation.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "platform/NameNormalisation.h"

@@ -41,5 +41,5 @@ void DataFixture::TearDown()
 
 int DataFixture::count(const QString &sql)
 {
-    return scalar(dm->sqlcon1, sql).toInt();
+    return scalar(dm->mainDatabase, sql).toInt();
 }

@@ -4,7 +4,7 @@
 #include "FirebirdServer.h"
 #include "Installation.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/ClientLocation.h"
 #include "data/Connection.h"
 #include "data/DbError.h"

@@ -26,13 +26,13 @@ protected:
     {
         DataFixture::SetUp();
         for (const char *unit : {"mg", "g", "kg"})
-            addUnit(dm->sqlcon1, QLatin1String(unit));
-        addUser(dm->sqlcon1, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
-        addUser(dm->sqlcon1, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
-        addUser(dm->sqlcon1, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
-        addUser(dm->sqlcon1, QStringLiteral("DORA"), QStringLiteral("1"), true, false); // no workstation
-        addStation(dm->sqlcon1, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
-        addStation(dm->sqlcon1, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
+            addUnit(dm->mainDatabase, QLatin1String(unit));
+        addUser(dm->mainDatabase, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+        addUser(dm->mainDatabase, QStringLiteral("BRUNO"), QStringLiteral("5678"), true, false);
+        addUser(dm->mainDatabase, QStringLiteral("CARLA"), QStringLiteral("4321"), false, false);
+        addUser(dm->mainDatabase, QStringLiteral("DORA"), QStringLiteral("1"), true, false); // no workstation
+        addStation(dm->mainDatabase, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+        addStation(dm->mainDatabase, QStringLiteral("02"), QStringLiteral("bruno"), QStringLiteral("INTERFAC02"));
         exec(QStringLiteral(
             "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, CUSTOUNITR) values ('000001', 'Amido', 'EXC', 1234.5)"));
         exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000002', 'Talco', 'EXC')"));

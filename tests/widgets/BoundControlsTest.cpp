@@ -159,7 +159,7 @@ TEST_F(BoundControls, ListMemoAndLabelFollowTheRowAndStartEdits)
     EXPECT_EQ(set().state(), DataSetState::Edit);
     QTest::keyClicks(&sheet, QStringLiteral("Soluvel"));
     set().post();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select UNID from COMPONEN where CODIGO = '000002'")).toString(),
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select UNID from COMPONEN where CODIGO = '000002'")).toString(),
               unit.itemText(unit.currentIndex()));
     EXPECT_EQ(sheet.toPlainText(), QStringLiteral("Soluvel"));
     EXPECT_EQ(set().fieldByName(QStringLiteral("FICHATECNICA")).asString(), QStringLiteral("Soluvel"));
@@ -240,7 +240,8 @@ TEST_F(BoundControls, PastedNumbersMustFitTheRegionalSettings)
         route.paste();
         EXPECT_EQ(cost->text(), QStringLiteral("0,29")) << route.how;
         set().post();
-        EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.29) << route.how;
+        EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select CUSTOUNITR from COMPONEN")).toDouble(), 0.29)
+            << route.how;
         set().edit();
         set().fieldByName(QStringLiteral("CUSTOUNITR")).setAsString(QStringLiteral("1"));
         set().post();
@@ -271,7 +272,7 @@ TEST_F(BoundControls, WhatTheOperatorTypedIsNeverWiped)
     EXPECT_EQ(stock->text(), QStringLiteral("20.000,0000"));
     EXPECT_FALSE(set().modified());
     set().post();
-    EXPECT_EQ(scalar(dm->sqlcon1, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), 20000.0);
+    EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select ESTOQUEMAXIMO from COMPONEN")).toDouble(), 20000.0);
 
     cost->setFocus();
     cost->selectAll();

@@ -26,7 +26,7 @@ protected:
     }
     QString stored(const QString &code)
     {
-        return scalar(dm->sqlcon1, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(code))
+        return scalar(dm->mainDatabase, QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '%1'").arg(code))
             .toString();
     }
     // Any character, as a keyboard layout would send it (QTest sends Latin-1 only).

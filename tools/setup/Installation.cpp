@@ -7,7 +7,7 @@
 #include "data/SqlText.h"
 
 #include "access/ScrambleText.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "data/DbError.h"
