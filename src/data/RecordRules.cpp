@@ -6,14 +6,17 @@
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 
+#include <memory>
+
 namespace {
 QString code(TDM &dm)
 {
     return dm.Componentes.fieldByName(QStringLiteral("Codigo")).asString();
 }
 
-// The detail lists always hold the rows of the current excipient only.
-void reloadDetails(TDM &dm)
+// The detail lists always hold the rows of the current excipient only;
+// loadedFor is the excipient they were read for.
+void reloadDetails(TDM &dm, QString &loadedFor)
 {
     const QString current = code(dm);
     for (RecordSet *detail : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos}) {
@@ -21,6 +24,7 @@ void reloadDetails(TDM &dm)
         detail->setFilterValue(current);
         detail->open();
     }
+    loadedFor = current;
 }
 
 // "Não foi possível gravar a alteração do excipiente "Talco" (código 000002): ..."
@@ -159,7 +163,14 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         applyAsking(dm.Componentes, 0);
         dm.Componentes.refresh();
     };
-    h.afterScroll = [&dm] { reloadDetails(dm); };
+    // The lists follow the excipient on the screen, also when a refresh
+    // (after a post, for one) leaves another excipient at the row number.
+    auto loadedFor = std::make_shared<QString>();
+    h.afterScroll = [&dm, loadedFor] { reloadDetails(dm, *loadedFor); };
+    h.afterRowsReread = [&dm, loadedFor] {
+        if (dm.Componentes.state() == DataSetState::Browse && code(dm) != *loadedFor)
+            reloadDetails(dm, *loadedFor);
+    };
     h.beforeClose = [&dm] {
         // Saving at close never stops the close; the post rules still speak.
         try {

@@ -67,6 +67,9 @@ public:
 struct RecordSetHooks {
     std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, afterCancel, beforeDelete,
         afterDelete, afterScroll, beforeClose;
+    // The rows were read again (Refresh) or pending ones dropped
+    // (CancelUpdates): the row now current may be another, with no AfterScroll.
+    std::function<void()> afterRowsReread;
     std::function<void(const std::exception &)> onPostError;
     // Statements written with the deletion of a stored row (given as
     // fetched), in the same transaction just before it: they commit with it

@@ -179,6 +179,29 @@ TEST_F(Synonyms, NamesStoredBeforeKeepTheirFormUntilTypedOver)
     EXPECT_EQ(stored(name), QStringList{"Oxido de zinco"});
 }
 
+// A new excipient posted on the first row sorts elsewhere; the excipient now
+// on the screen is the one whose synonyms are listed and stored.
+TEST_F(Synonyms, AfterANewExcipientIsPostedTheListIsTheShownExcipients)
+{
+    addSynonym(QStringLiteral("Maisena"), "000001");
+    start();
+    navigator(RecordNavigator::Insert)->click();
+    type(QStringLiteral("zeolita"));
+    navigator(RecordNavigator::Post)->click();
+    ASSERT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+    open();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Maisena")});
+    key(Qt::Key_Down);
+    type(QStringLiteral("amilo"));
+    key(Qt::Key_Return);
+    QStringList listed = shown();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Amilo"), QStringLiteral("Maisena")}));
+    click(synonyms()->BotFechSinon);
+    EXPECT_EQ(storedFor("000001"), (QStringList{"Amilo|EXC", "Maisena|EXC"}));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+}
+
 // Another workstation stores the same synonym first: this one is told, keeps
 // its other synonyms, and the next one it types is stored.
 TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
