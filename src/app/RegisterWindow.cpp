@@ -101,6 +101,9 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     addOverlay(PainelLogin);
     fieldRules = new FieldRules(
         *PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
+    // The sale price in the last purchases is the sale price field's twin.
+    fieldRules->addSalePriceField(pnl_UltimaCompra->DBEdit4);
+    PainelComponentes->addToFieldSets(pnl_UltimaCompra->DBEdit4);
     installRecordRules(dm, dm2, *this);
     contextHelp = new ContextHelp(dm, settings.programFolder, PainelComponentes, this);
     wireContextHelp();
@@ -128,6 +131,7 @@ void TFormCadCaps::wireContextHelp()
         {m.DBEdit5, S::Multiplier, rightClick},
         {m.DBEdit6, S::UnitDivisor, rightClick},
         {m.DBEdit8, S::SalePrice, rightClick},
+        {pnl_UltimaCompra->DBEdit4, S::SalePrice, rightClick},
         {m.DBEdit25, S::MinimumStock, rightClick},
         {m.DBEdit90, S::MaximumStock, rightClick},
         {m.DBEdit9, S::CorrectionFactor, rightClick},
@@ -181,7 +185,8 @@ void TFormCadCaps::wireContextHelp()
                                              m.botgradecomp,
                                              m.DBEdit25,
                                              m.DBEdit50,
-                                             Panel9->NomeComponente})
+                                             Panel9->NomeComponente,
+                                             pnl_UltimaCompra->DBEdit4})
         contextHelp->addMenu(control);
     // The login panel is not on the main panel: its fields set the subject and show no menu.
     contextHelp->addWithoutMenu(PainelLogin->EditNome);

@@ -1,6 +1,7 @@
 // Context help driven through the register window as the pointer and the
 // keyboard reach it: subjects, the "Ajuda" menu, F1 and the manual window.
 #include "data/DataModules.h"
+#include "details/LastPurchasesPanel.h"
 #include "details/QualityControlPanel.h"
 #include "help/ContextHelp.h"
 #include "help/HelpSubjects.h"
@@ -103,6 +104,18 @@ TEST_F(Help, EveryFieldAndButtonAnswersAjudaWithItsSubject)
     // No right-click pressed a button or ended the program.
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->pnlTabelaComp->isVisible());
+    EXPECT_TRUE(shownMessages.shown.isEmpty());
+}
+
+// The sale price of the last purchases has the sale price's subject and the menu.
+TEST_F(Help, TheSalePriceOfTheLastPurchasesAnswersAjuda)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->BitBtnUltimaCompra, Qt::LeftButton);
+    ASSERT_TRUE(window->pnl_UltimaCompra->isVisible());
+    rightClick(window->pnl_UltimaCompra->DBEdit4);
+    EXPECT_EQ(help()->HelpSubject(), QStringLiteral("VALOR UNITÁRIO DE VENDA"));
+    EXPECT_EQ(ajuda(), QStringLiteral("VALOR UNITÁRIO DE VENDA"));
     EXPECT_TRUE(shownMessages.shown.isEmpty());
 }
 
