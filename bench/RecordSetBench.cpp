@@ -2,8 +2,8 @@
 // 63 columns, technical sheets of about 2 KB): start-up to the login panel,
 // open, refresh, post cycles, scroll, name search and memory per row, each
 // beside the limits measured in the same run: the same statement fetched
-// plainly through Firebird's client interface (what the row source uses),
-// through Qt's QIBASE driver, and by isql-fb. Prints medians as a Markdown
+// plainly through Firebird's client interface (what the row source uses)
+// and by isql-fb. Prints medians as a Markdown
 // table; asserts nothing.
 //   build/bench/recordset_bench [SIZE...]
 #include "FirebirdServer.h"
@@ -23,9 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -88,10 +85,17 @@ void load(Connection &db, int rows)
 {
     db.executeDirect(QStringLiteral("delete from SINONIMO"));
     db.executeDirect(QStringLiteral("delete from COMPONEN"));
-    const QSqlRecord record = db.database().record(QStringLiteral("COMPONEN"));
+    // Each column with its type (7, 8, 16: whole or scaled numbers; 27:
+    // double; 35: timestamp) and scale, in table order.
+    const auto record = db.selectRows(
+        QStringLiteral("select trim(r.rdb$field_name), f.rdb$field_type, f.rdb$field_scale, f.rdb$character_length"
+                       " from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source"
+                       " where r.rdb$relation_name = 'COMPONEN' order by r.rdb$field_position"));
     QStringList columns, values;
-    for (int c = 0; c < record.count(); ++c) {
-        const QString name = record.fieldName(c);
+    for (const auto &column : record) {
+        const QString name = column.at(0).toString();
+        const int type = column.at(1).toInt();
+        const int scale = column.at(2).toInt();
         QString v;
         if (name == QLatin1String("CODIGO"))
             v = QStringLiteral("lpad(:i + 1, 6, '0')");
@@ -102,12 +106,14 @@ void load(Connection &db, int rows)
         else if (name == QLatin1String("FICHATECNICA"))
             v = QStringLiteral(":ficha");
         else {
-            switch (record.field(c).metaType().id()) {
-            case QMetaType::Double: v = QStringLiteral("1.25 + mod(:i, 100)"); break;
-            case QMetaType::Int: v = QStringLiteral(":i"); break;
-            case QMetaType::QDateTime: v = QStringLiteral("timestamp '2025-01-31 10:20:30'"); break;
-            default: v = QStringLiteral("left('xxx', %1)").arg(qMin(record.field(c).length() / 4, 3));
-            }
+            if (type == 27 || ((type == 7 || type == 8 || type == 16) && scale < 0))
+                v = QStringLiteral("1.25 + mod(:i, 100)");
+            else if (type == 7 || type == 8 || type == 16)
+                v = QStringLiteral(":i");
+            else if (type == 35)
+                v = QStringLiteral("timestamp '2025-01-31 10:20:30'");
+            else
+                v = QStringLiteral("left('xxx', %1)").arg(qMin(column.at(3).toInt(), 3));
         }
         columns << name;
         values << v;
@@ -143,21 +149,6 @@ double plainFetch(Connection &connection, const QString &sql)
     meta->release();
     transaction->commit(&status);
     status.dispose();
-    return millis(t);
-}
-
-// The same through Qt's QIBASE driver, every value read.
-double qibaseFetch(Connection &connection, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    query.exec(sql);
-    const int columns = query.record().count();
-    while (query.next())
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
     return millis(t);
 }
 
@@ -205,13 +196,13 @@ double startUp(const QString &folder, Connection &watch, int rows)
     program.waitForStarted();
     double up = -1;
     while (up < 0 && program.state() == QProcess::Running && t.elapsed() < 60000) {
-        QSqlQuery query(watch.database());
-        query.prepare(QStringLiteral(
-            "select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
-            " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
-            " where a.mon$remote_pid = ?"));
-        query.addBindValue(program.processId());
-        if (query.exec() && query.next() && query.value(0).toInt() >= 2 && query.value(1).toLongLong() >= rows)
+        const auto seen = watch.selectRows(
+            QStringLiteral(
+                "select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+                " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
+                " where a.mon$remote_pid = ?"),
+            {program.processId()});
+        if (!seen.isEmpty() && seen[0].at(0).toInt() >= 2 && seen[0].at(1).toLongLong() >= rows)
             up = millis(t);
         else
             QThread::msleep(5);
@@ -285,8 +276,6 @@ Figures measure(const QString &folder, const QString &address, int rows)
         5, [&] { dm.Componentes.close(); }, [&] { dm.Componentes.open(); });
     f.at["plainOpen"] =
         median({plainFetch(dm.mainDatabase, sql), plainFetch(dm.mainDatabase, sql), plainFetch(dm.mainDatabase, sql)});
-    f.at["qibaseOpen"] = median(
-        {qibaseFetch(dm.mainDatabase, sql), qibaseFetch(dm.mainDatabase, sql), qibaseFetch(dm.mainDatabase, sql)});
     f.at["isqlOpen"] = isqlFetch(database, sql);
 
     f.at["refresh"] = timed(7, nullptr, [&] { dm.Componentes.refresh(); });
@@ -390,7 +379,6 @@ int main(int argc, char **argv)
         {"first open (ms)", "firstOpen", "%.1f"},
         {"later open (ms)", "open", "%.1f"},
         {"&nbsp;&nbsp;limit: plain fetch, Firebird interface (ms)", "plainOpen", "%.1f"},
-        {"&nbsp;&nbsp;limit: plain fetch, QIBASE (ms)", "qibaseOpen", "%.1f"},
         {"&nbsp;&nbsp;limit: isql-fb (ms)", "isqlOpen", "%.1f"},
         {"refresh, nothing changed (ms)", "refresh", "%.1f"},
         {"&nbsp;&nbsp;limit: keys and versions, plain fetch (ms)", "plainRefresh", "%.1f"},

@@ -18,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -66,22 +64,16 @@ const char *const Words[] = {"Amido",
 // "Apelido <j in five digits>" and names excipient j mod 10,000.
 void load(Connection &db)
 {
-    QSqlDatabase qdb = db.database();
-    qdb.transaction();
-    QSqlQuery insert(qdb);
-    insert.prepare(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'EXC', 'g')"));
-    for (int i = 0; i < Excipients; ++i) {
-        insert.bindValue(0, QString::number(i + 1).rightJustified(6, QLatin1Char('0')));
-        insert.bindValue(1, QStringLiteral("%1 %2").arg(QLatin1String(Words[i % 20])).arg(i, 5, 10, QLatin1Char('0')));
-        insert.exec();
-    }
-    insert.prepare(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, ?, 'EXC')"));
-    for (int j = 0; j < Synonyms; ++j) {
-        insert.bindValue(0, QStringLiteral("Apelido %1").arg(j, 5, 10, QLatin1Char('0')));
-        insert.bindValue(1, QString::number(j % Excipients + 1).rightJustified(6, QLatin1Char('0')));
-        insert.exec();
-    }
-    qdb.commit();
+    Transaction insert(db);
+    for (int i = 0; i < Excipients; ++i)
+        insert.run(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'EXC', 'g')"),
+                   {QString::number(i + 1).rightJustified(6, QLatin1Char('0')),
+                    QStringLiteral("%1 %2").arg(QLatin1String(Words[i % 20])).arg(i, 5, 10, QLatin1Char('0'))});
+    for (int j = 0; j < Synonyms; ++j)
+        insert.run(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, ?, 'EXC')"),
+                   {QStringLiteral("Apelido %1").arg(j, 5, 10, QLatin1Char('0')),
+                    QString::number(j % Excipients + 1).rightJustified(6, QLatin1Char('0'))});
+    insert.commit();
     for (const char *unit : {"mg", "g", "kg"})
         addUnit(db, QLatin1String(unit));
     addUser(db, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
@@ -110,15 +102,8 @@ double plainQueries(Connection &db, const QString &typed, bool synonymsToo)
                    + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO");
     QElapsedTimer t;
     t.start();
-    for (const QString &s : sql) {
-        QSqlQuery query(db.database());
-        query.setForwardOnly(true);
-        query.exec(s);
-        const int columns = query.record().count();
-        while (query.next())
-            for (int c = 0; c < columns; ++c)
-                query.value(c);
-    }
+    for (const QString &s : sql)
+        db.selectRows(s);
     return millis(t);
 }
 

@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
-  qt6-base-dev libqt6sql6-ibase
+  qt6-base-dev
   firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   googletest libgtest-dev
   xvfb x11vnc
   clang libclang-rt-14-dev
+  build-essential debhelper lintian mmdebstrap iproute2
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "access/Operator.h"
 #include "access/ScrambleText.h"
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
@@ -68,9 +69,7 @@ QString LoginPanel::rawAccessString(const QString &storedName)
 {
     // Any byte can stand for a right, also the five that Windows-1252 leaves
     // unassigned and a text column would lose: the bytes are read as they are.
-    const QVariant bytes = m_dm.mainDatabase.selectValue(
-        QStringLiteral("select cast(ACESSO as blob sub_type binary) from USUARIOS where USUARIO = ?"), {storedName});
-    return decodeWin1252(bytes.toByteArray());
+    return decodeWin1252(Sql::accessBytes(m_dm.mainDatabase, storedName));
 }
 
 void LoginPanel::refuse(const QString &message, QLineEdit *focus)

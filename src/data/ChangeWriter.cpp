@@ -4,15 +4,15 @@
 #include "data/DbError.h"
 #include "data/Decimal.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "data/Transaction.h"
+
+#include <QHash>
 
 namespace {
 // Why the database refused a row, from its SQL code.
-Rejection::Cause causeOf(const QSqlError &error)
+Rejection::Cause causeOf(const DbError &error)
 {
-    const QString code = error.nativeErrorCode();
+    const QString &code = error.sqlCode();
     if (code == QLatin1String("-803"))
         return Rejection::Duplicate;
     if (code == QLatin1String("-913") || code == QLatin1String("-901"))
@@ -20,68 +20,13 @@ Rejection::Cause causeOf(const QSqlError &error)
     return Rejection::Refused;
 }
 
-QVariant toDriver(const QVariant &v, const FieldDef &def)
+// Decimals go by their scaled units, exactly.
+SqlValue toParameter(const QVariant &v, const FieldDef &def)
 {
-    if (v.isNull())
-        return {};
-    if (def.type == FieldType::Decimal)
-        return Decimal::toDouble(v.toLongLong(), def.scale);
+    if (!v.isNull() && def.type == FieldType::Decimal)
+        return SqlValue::decimal(v.toLongLong(), def.scale);
     return v;
 }
-
-// A placeholder; blobs are bound as UTF-8 text the server converts into the
-// column's Windows-1252 (a blob written raw would keep UTF-8 bytes).
-QString placeholder(const FieldDef &def)
-{
-    return def.type == FieldType::Blob ? QStringLiteral("cast(? as blob sub_type text character set utf8)")
-                                       : QStringLiteral("?");
-}
-
-// One transaction of the Qt driver: rolled back unless committed, so that
-// no path out of an apply leaves it open or half-written.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(Connection &connection) : m_connection(&connection), m_db(connection.database())
-    {
-        if (!m_db.transaction())
-            throw m_connection->failure(m_db.lastError());
-    }
-    ~TransactionGuard()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    TransactionGuard(const TransactionGuard &) = delete;
-    TransactionGuard &operator=(const TransactionGuard &) = delete;
-
-    QSqlDatabase &db() { return m_db; }
-    void commit()
-    {
-        m_done = true;
-        if (!m_db.commit()) {
-            const QSqlError error = m_db.lastError();
-            m_db.rollback();
-            throw m_connection->failure(error);
-        }
-    }
-    void rollback()
-    {
-        m_done = true;
-        m_db.rollback();
-    }
-    // A statement of the transaction's own (savepoints); its failure ends the apply.
-    void control(const char *sql)
-    {
-        QSqlQuery statement(m_db);
-        if (!statement.exec(QLatin1String(sql)) || statement.lastError().isValid())
-            throw m_connection->failure(statement.lastError());
-    }
-
-private:
-    Connection *m_connection;
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
 } // namespace
 
 QVector<QVariant> decodeRow(const StoredRow &row, const std::vector<FieldDef> &fields)
@@ -93,6 +38,11 @@ QVector<QVariant> decodeRow(const StoredRow &row, const std::vector<FieldDef> &f
 }
 
 ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)
+{
+    return m_connection->reattaching([&] { return applyOnce(target, changes, maxErrors); });
+}
+
+ApplyResult SqlChangeWriter::applyOnce(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors)
 {
     const std::vector<FieldDef> &fields = *target.fields;
     auto indexOf = [&](const QString &name) {
@@ -109,33 +59,21 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
         if (fields[size_t(i)].type != FieldType::Blob)
             allColumns << i;
 
-    TransactionGuard transaction(*m_connection);
+    Transaction transaction(*m_connection);
     // Runs one statement of the apply; on refusal records why and returns false.
-    auto run = [&](const QString &sql, const QVariantList &values, bool needsRow, Rejection &why) {
+    auto run = [&](const QString &sql, const SqlValues &values, bool needsRow, Rejection &why) {
+        int affected = 0;
         try {
-            checkStorableValues(values);
+            affected = needsRow ? transaction.execute(sql, values) : (transaction.run(sql, values), 1);
         } catch (const DbError &error) {
-            why.cause = Rejection::Refused;
-            why.serverText = error.serverText();
-            return false;
-        }
-        QSqlQuery statement(transaction.db());
-        bool ok = statement.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                statement.addBindValue(v);
-            ok = statement.exec() && !statement.lastError().isValid();
-        }
-        if (!ok) {
-            const DbError error = m_connection->failure(statement.lastError());
             // A lost connection is no refusal of this row: the apply itself fails.
-            if (error.kind() == QLatin1String("ConnectionError"))
-                throw error;
-            why.cause = causeOf(statement.lastError());
+            if (error.connectionLost())
+                throw;
+            why.cause = error.kind() == DbErrorKind::TextEncoding ? Rejection::Refused : causeOf(error);
             why.serverText = error.serverText();
             return false;
         }
-        if (needsRow && statement.numRowsAffected() <= 0) {
+        if (needsRow && affected <= 0) {
             why.cause = Rejection::Missing;
             return false;
         }
@@ -144,7 +82,7 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
     // The row as fetched, by its key; a key with an empty part could also
     // match rows this set never fetched (a nameless synonym of another
     // excipient), so then every column as fetched, and one row at most.
-    auto where = [&](const QVector<QVariant> &original, QVariantList &values) {
+    auto where = [&](const QVector<QVariant> &original, SqlValues &values) {
         bool keyComplete = !keyColumns.isEmpty();
         for (int i : keyColumns)
             keyComplete = keyComplete && i >= 0 && !original.at(i).isNull();
@@ -155,11 +93,45 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 terms << fields[size_t(i)].name + QStringLiteral(" is null");
             } else {
                 terms << fields[size_t(i)].name + QStringLiteral(" = ?");
-                values << toDriver(v, fields[size_t(i)]);
+                values << toParameter(v, fields[size_t(i)]);
             }
         }
         return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "))
              + (keyComplete ? QString() : QStringLiteral(" rows 1"));
+    };
+
+    // Whether the master row of a detail row is still there, asked once per
+    // master and locked until the end: a delete elsewhere then waits for
+    // this transaction and is refused, or has already removed the master.
+    const int linkColumn = target.lockMaster.isEmpty() ? -1 : indexOf(target.link);
+    struct Master {
+        bool present = false;
+        Rejection::Cause cause = Rejection::ParentGone;
+        QString serverText;
+    };
+    QHash<QString, Master> masters;
+    auto masterMissing = [&](const QVector<QVariant> &values, Rejection &why) {
+        if (linkColumn < 0 || values.at(linkColumn).isNull())
+            return false;
+        const QString value = values.at(linkColumn).toString();
+        auto known = masters.constFind(value);
+        if (known == masters.constEnd()) {
+            Master master;
+            try {
+                master.present = !transaction.firstRow(target.lockMaster, {value}).isEmpty();
+            } catch (const DbError &error) {
+                if (error.connectionLost())
+                    throw;
+                master.cause = causeOf(error); // held by a delete still under way
+                master.serverText = error.serverText();
+            }
+            known = masters.insert(value, master);
+        }
+        if (known->present)
+            return false;
+        why.cause = known->cause;
+        why.serverText = known->serverText;
+        return true;
     };
 
     ApplyResult result;
@@ -173,27 +145,28 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
             // Statements that go with the deletion share its fate.
             const QStringList companions = target.deleteStatements ? target.deleteStatements(original) : QStringList();
             if (!companions.isEmpty())
-                transaction.control("savepoint ROW_DELETE");
+                ok = run(QStringLiteral("savepoint ROW_DELETE"), {}, false, why);
             for (const QString &sql : companions)
                 ok = ok && run(sql, {}, false, why);
-            QVariantList values;
+            SqlValues values;
             ok = ok && run(QStringLiteral("delete from ") + target.table + where(original, values), values, true, why);
             if (!companions.isEmpty())
-                transaction.control(ok ? "release savepoint ROW_DELETE" : "rollback to savepoint ROW_DELETE");
+                transaction.run(ok ? QStringLiteral("release savepoint ROW_DELETE")
+                                   : QStringLiteral("rollback to savepoint ROW_DELETE"));
             if (!ok)
                 result.rejections << why;
         } else {
             const QVector<QVariant> values = decodeRow(change.values, fields);
             QStringList columns, marks;
-            QVariantList bound;
+            SqlValues bound;
             QString sql;
             if (change.action == Rejection::Insert) {
                 for (int i = 0; i < int(fields.size()); ++i) {
                     if (values.at(i).isNull())
                         continue;
                     columns << fields[size_t(i)].name;
-                    marks << placeholder(fields[size_t(i)]);
-                    bound << toDriver(values.at(i), fields[size_t(i)]);
+                    marks << QStringLiteral("?");
+                    bound << toParameter(values.at(i), fields[size_t(i)]);
                 }
                 sql = QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(target.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -201,8 +174,8 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 for (int i = 0; i < int(fields.size()); ++i) {
                     if (change.values.sameCell(i, change.original))
                         continue;
-                    columns << fields[size_t(i)].name + QStringLiteral(" = ") + placeholder(fields[size_t(i)]);
-                    bound << toDriver(values.at(i), fields[size_t(i)]);
+                    columns << fields[size_t(i)].name + QStringLiteral(" = ?");
+                    bound << toParameter(values.at(i), fields[size_t(i)]);
                 }
                 if (columns.isEmpty()) {
                     result.written[c] = true;
@@ -213,7 +186,7 @@ ApplyResult SqlChangeWriter::apply(const WriteTarget &target, const std::vector<
                 sql += where(original, bound);
             }
             Rejection why{change.action, Rejection::Refused, values, QString()};
-            ok = run(sql, bound, change.action != Rejection::Insert, why);
+            ok = !masterMissing(values, why) && run(sql, bound, change.action != Rejection::Insert, why);
             if (!ok)
                 result.rejections << why;
         }

@@ -17,10 +17,11 @@ class Connection;
 struct Rejection {
     enum Action { Insert, Update, Delete } action;
     enum Cause {
-        Missing,   // an update or delete found no row: removed (or re-keyed) elsewhere
-        Conflict,  // another transaction changed or locks the row
-        Duplicate, // its key is taken
-        Refused,   // anything else the database (or the text check) said
+        Missing,    // an update or delete found no row: removed (or re-keyed) elsewhere
+        Conflict,   // another transaction changed or locks the row
+        Duplicate,  // its key is taken
+        ParentGone, // the master row it belongs to was removed elsewhere
+        Refused,    // anything else the database (or the text check) said
     } cause;
     QVector<QVariant> values; // the row as it was to be written (as fetched, for a delete)
     QString serverText;
@@ -39,6 +40,11 @@ struct WriteTarget {
     // Statements that go with the deletion of a stored row (given as
     // fetched), in the same transaction: they commit with it or not at all.
     std::function<QStringList(const QVector<QVariant> &row)> deleteStatements;
+    // A detail set's link column and the statement that finds its master
+    // row by that value and locks it for the rest of the transaction, so
+    // that a row is never written for a master removed elsewhere.
+    QString link;
+    QString lockMaster;
 };
 
 struct ApplyResult {
@@ -55,13 +61,15 @@ public:
     virtual ApplyResult apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors) = 0;
 };
 
-// The writer over a connection (Qt's driver).
+// The writer over a connection, in one write transaction per apply.
 class SqlChangeWriter : public ChangeWriter {
 public:
     explicit SqlChangeWriter(Connection &connection) : m_connection(&connection) {}
     ApplyResult apply(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors) override;
 
 private:
+    ApplyResult applyOnce(const WriteTarget &target, const std::vector<Change> &changes, int maxErrors);
+
     Connection *m_connection;
 };
 

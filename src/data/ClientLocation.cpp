@@ -39,8 +39,22 @@ QString connectionFailureMessage(const QString &serverAddress, const DbError &er
     return QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\n")
          + QStringLiteral("Certique que o \"Ip: ") + serverAddress
          + QStringLiteral("\" informado  no arquivo de configuração TELVORIM.INI está correto.")
-         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kind() + QStringLiteral("\r")
+         + QStringLiteral("\r\r\n") + QStringLiteral("Classe: ") + error.kindName() + QStringLiteral("\r")
          + QStringLiteral("Erro: ") + error.serverText();
+}
+
+QString readStationPassword(const QString &installFolder)
+{
+    QFile file(installFolder + QLatin1String(StationPasswordFileName));
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("PasswordFileError"),
+                      QStringLiteral("Não foi possível ler a senha do servidor em %1 (%2). Peça ao administrador"
+                                     " que inclua o seu usuário no grupo telvorim-operadores e entre de novo"
+                                     " no sistema.")
+                          .arg(file.fileName(), file.errorString()));
+    return QString::fromLatin1(file.readLine()).trimmed();
 }
 
 void connectMainDatabase(Connection &connection, const QString &installFolder, const QString &serverAddress)
@@ -51,6 +65,8 @@ void connectMainDatabase(Connection &connection, const QString &installFolder, c
     connection.close();
     connection.setParam(QStringLiteral("Database"), mainDatabaseName(serverAddress));
     try {
+        if (const QString password = readStationPassword(installFolder); !password.isEmpty())
+            connection.setParam(QStringLiteral("Password"), password);
         connection.open();
     } catch (const DbError &error) {
         throw ConnectionFailure(connectionFailureMessage(serverAddress, error));

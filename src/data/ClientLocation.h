@@ -11,6 +11,9 @@ inline const char *const LocationFileName = "CaminhoGDS.txt";
 inline const char *const ClientLibraryFileName = "libfbclient.so.2";
 inline const char *const MainDatabaseAlias = ":telvorim";
 inline constexpr int LocationLineLimit = 100;
+// The server's sysdba password, on a workstation of a server that other
+// machines reach (such a server never takes the suite's fixed one).
+inline const char *const StationPasswordFileName = "sysdba.senha";
 
 // The first line of the location file of installFolder (which ends with a
 // separator), at most 100 characters and otherwise unchanged; empty when the
@@ -37,6 +40,10 @@ public:
 private:
     QString m_message;
 };
+
+// The password in the installation's sysdba.senha; empty when there is no
+// such file. Throws DbError when it is there but cannot be read.
+QString readStationPassword(const QString &installFolder);
 
 // Points a main connection at the server and attaches it; throws
 // ConnectionFailure with the operator's message.

@@ -1,38 +1,13 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
+#include "data/FirebirdMessage.h"
 #include "data/FirebirdSession.h"
 #include "platform/Win1252.h"
 
-#include <QAtomicInteger>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
+using namespace Firebird;
 
-#include <dlfcn.h>
-
-namespace {
-QAtomicInteger<int> connectionCounter;
-
-// Loads the client library globally so that the driver, loaded after it,
-// binds to this copy (the dynamic linker matches it by its soname).
-void loadClientLibrary(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    if (!dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL)) {
-        const char *reason = dlerror();
-        throw DbError(QStringLiteral("ClientLibraryError"),
-                      QStringLiteral("Não foi possível carregar a biblioteca cliente %1: %2")
-                          .arg(path, QString::fromLocal8Bit(reason ? reason : "")));
-    }
-}
-} // namespace
-
-Connection::Connection(const QString &connectionName, const QString &database)
-    : m_name(connectionName),
-      m_qtName(QStringLiteral("%1#%2").arg(connectionName).arg(connectionCounter.fetchAndAddRelaxed(1)))
+Connection::Connection(const QString &connectionName, const QString &database) : m_name(connectionName)
 {
     m_params = {
         {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
@@ -40,8 +15,7 @@ Connection::Connection(const QString &connectionName, const QString &database)
         {QStringLiteral("RoleName"), QStringLiteral("RoleName")},
         {QStringLiteral("User_Name"), QStringLiteral("sysdba")},
         {QStringLiteral("Password"), QStringLiteral("qelvandor")},
-        // The driver always attaches with UTF8 and the server transliterates
-        // to the WIN1252 columns, so no conversion is asked for here.
+        // The attachment speaks the columns' own WIN1252: no conversion is asked for.
         {QStringLiteral("ServerCharSet"), QString()},
         {QStringLiteral("SQLDialect"), QStringLiteral("3")},
         {QStringLiteral("BlobSize"), QStringLiteral("-1")},
@@ -49,25 +23,12 @@ Connection::Connection(const QString &connectionName, const QString &database)
         {QStringLiteral("WaitOnLocks"), QStringLiteral("True")},
         {QStringLiteral("ErrorResourceFile"), QString()},
         {QStringLiteral("LocaleCode"), QStringLiteral("0000")},
-        // QIBASE starts every transaction with the server's defaults
-        // (concurrency, wait); it offers no way to ask for read committed.
-        // Statements therefore run in short transactions of their own.
         {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
         {QStringLiteral("Trim Char"), QStringLiteral("False")},
     };
 }
 
-Connection::~Connection()
-{
-    m_firebird.reset();
-    if (QSqlDatabase::contains(m_qtName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_qtName);
-    }
-}
+Connection::~Connection() = default;
 
 QString Connection::param(const QString &name) const
 {
@@ -89,52 +50,27 @@ void Connection::setParam(const QString &name, const QString &value)
 
 bool Connection::isOpen() const
 {
-    return !m_lost && QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+    return !m_lost && m_firebird && m_firebird->attached();
 }
 
 void Connection::open()
 {
     if (isOpen())
         return;
-    if (m_lost) {
-        // The driver keeps the dead attachment's transaction: a fresh driver
-        // instance under a new name starts clean.
-        if (QSqlDatabase::contains(m_qtName)) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(m_qtName);
-        }
-        m_qtName = QStringLiteral("%1#%2").arg(m_name).arg(connectionCounter.fetchAndAddRelaxed(1));
-        m_lost = false;
-    }
-    if (!QSqlDatabase::contains(m_qtName)) {
-        loadClientLibrary(m_clientLibrary);
-        QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-    if (!db.isValid())
-        throw DbError(QStringLiteral("ClientLibraryError"),
-                      QStringLiteral("O driver QIBASE do Qt não está instalado."));
-    db.setDatabaseName(param(QStringLiteral("Database")));
-    db.setUserName(param(QStringLiteral("User_Name")));
-    db.setPassword(param(QStringLiteral("Password")));
-    const QString role = param(QStringLiteral("RoleName"));
-    db.setConnectOptions(role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
-    if (!db.open())
-        throw DbError::fromSql(db.lastError());
+    if (m_lost && m_firebird)
+        m_firebird->detach();
+    m_lost = false;
+    firebird().attachment();
 }
 
 void Connection::close()
 {
-    if (m_firebird)
-        m_firebird->detach();
-    if (QSqlDatabase::contains(m_qtName))
-        QSqlDatabase::database(m_qtName, false).close();
+    // The parameters may change before the next attach: a new session reads them.
+    m_firebird.reset();
+    m_lost = false;
 }
 
-void Connection::dropAttachments()
+void Connection::dropAttachment()
 {
     if (m_firebird)
         m_firebird->detach();
@@ -150,59 +86,37 @@ FirebirdSession &Connection::firebird()
     return *m_firebird;
 }
 
-DbError Connection::failure(const QSqlError &error)
+int Connection::executeDirect(const QString &sql, const SqlValues &values)
 {
-    DbError converted = DbError::fromSql(error);
-    // The driver does not always say that the server is gone: ask the server.
-    if (converted.kind() != QLatin1String("ConnectionError")) {
-        const QString why = firebird().unreachable();
-        if (!why.isEmpty())
-            converted = DbError(QStringLiteral("ConnectionError"),
-                                converted.serverText().isEmpty() ? why : converted.serverText(), converted.sqlCode());
-    }
-    if (converted.kind() == QLatin1String("ConnectionError"))
-        dropAttachments();
-    return converted;
+    return reattaching([&] {
+        Transaction transaction(*this);
+        const int affected = transaction.execute(sql, values);
+        transaction.commit();
+        return affected;
+    });
 }
 
-QSqlDatabase Connection::database()
+QVariant Connection::selectValue(const QString &sql, const SqlValues &values)
 {
-    open();
-    return QSqlDatabase::database(m_qtName, false);
+    const QList<QVector<QVariant>> rows = selectRows(sql, values);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
-QSqlQuery Connection::run(const QString &sql, const QVariantList &values)
+QList<QVector<QVariant>> Connection::selectRows(const QString &sql, const SqlValues &values, QStringList *columns)
 {
     checkStorableText(sql);
     checkStorableValues(values);
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw failure(query.lastError());
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    // QIBASE reports a failed commit through lastError while exec() says true.
-    if (!query.exec() || query.lastError().isValid())
-        throw failure(query.lastError());
-    return query;
-}
-
-int Connection::executeDirect(const QString &sql, const QVariantList &values)
-{
-    const QSqlQuery query = run(sql, values);
-    // The driver only counts rows of data statements (and warns on others).
-    static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge|update\\s+or)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (!dml.match(sql).hasMatch())
-        return 0;
-    const int affected = query.numRowsAffected();
-    return affected < 0 ? 0 : affected;
-}
-
-QVariant Connection::selectValue(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query = run(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return reattaching([&] {
+        open();
+        QList<QVector<QVariant>> rows;
+        FirebirdSession &session = firebird();
+        FbMessage::inTransaction(session, FirebirdSession::Isolation::ReadCommitted,
+                                 [&](IAttachment *, ITransaction *transaction, ThrowStatusWrapper &status) {
+                                     rows =
+                                         FbMessage::selectRows(session, transaction, status, sql, values, -1, columns);
+                                 });
+        return rows;
+    });
 }
 
 void checkStorableText(const QString &text)
@@ -212,13 +126,13 @@ void checkStorableText(const QString &text)
     try {
         encodeWin1252(text);
     } catch (const TextEncodingError &error) {
-        throw DbError(QStringLiteral("TextEncodingError"), QString::fromUtf8(error.what()));
+        throw DbError(DbErrorKind::TextEncoding, QString::fromUtf8(error.what()));
     }
 }
 
-void checkStorableValues(const QVariantList &values)
+void checkStorableValues(const SqlValues &values)
 {
-    for (const QVariant &v : values)
-        if (v.typeId() == QMetaType::QString)
-            checkStorableText(v.toString());
+    for (const SqlValue &v : values)
+        if (v.value.typeId() == QMetaType::QString)
+            checkStorableText(v.value.toString());
 }

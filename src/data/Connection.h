@@ -1,18 +1,20 @@
 #pragma once
-// One attachment to a Firebird database through Qt's QIBASE driver, with the
-// name=value parameters the suite's programs use.
+// One attachment to a Firebird database through the client library's own
+// interface, for reads and writes, with the name=value parameters the
+// suite's programs use.
+#include "data/DbError.h"
+#include "data/Transaction.h"
+
 #include <QList>
 #include <QPair>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <memory>
 
-class DbError;
 class FirebirdSession;
-class QSqlError;
 
 class Connection {
 public:
@@ -29,8 +31,7 @@ public:
     QString param(const QString &name) const;
     void setParam(const QString &name, const QString &value);
 
-    // Full path of the client library to load before the driver; empty for
-    // the system's own libfbclient.
+    // Full path of the client library to load; empty for the system's own libfbclient.
     const QString &clientLibrary() const { return m_clientLibrary; }
     void setClientLibrary(const QString &path) { m_clientLibrary = path; }
 
@@ -39,32 +40,44 @@ public:
     void close();
     bool isOpen() const;
 
-    // Runs one statement that returns no rows in a transaction of its own
-    // and commits it; the number of rows affected (0 for DDL). Throws DbError.
-    int executeDirect(const QString &sql, const QVariantList &values = {});
+    // Runs one statement in a write transaction of its own and commits it;
+    // the number of rows affected (0 for DDL). Throws DbError.
+    int executeDirect(const QString &sql, const SqlValues &values = {});
 
-    // The first value of the first row of a query, as the driver gives it
-    // (null when there is no row); the statement ends at once. Throws DbError.
-    QVariant selectValue(const QString &sql, const QVariantList &values = {});
+    // The first value of the first row of a query (null when there is no
+    // row), read committed. Throws DbError.
+    QVariant selectValue(const QString &sql, const SqlValues &values = {});
+    // Every row of a query, read committed; columns gets the column names.
+    QList<QVector<QVariant>> selectRows(const QString &sql, const SqlValues &values = {},
+                                        QStringList *columns = nullptr);
 
-    // The attached Qt database (opens it first when needed).
-    QSqlDatabase database();
-
-    // The same database through the client library's own interface, where
-    // the record sets read (attached on first use).
+    // The attachment, through the client library's own interface.
     FirebirdSession &firebird();
 
-    // The error a failure of the Qt driver stands for. A lost connection
-    // lets both attachments go, so that the next use attaches again.
-    DbError failure(const QSqlError &error);
-    void dropAttachments();
+    // The attachment is gone: the next use attaches again.
+    void dropAttachment();
+
+    // Runs action, which reads or writes in transactions of its own. An
+    // attachment that died while the program was idle (the server restarted
+    // or restored) fails at its first use: then the action runs once more
+    // on a new attachment, so the operator sees nothing of it. A server
+    // still away fails the second attach, which is reported as before.
+    template <typename Action>
+    auto reattaching(Action action) -> decltype(action())
+    {
+        const bool wasAttached = isOpen();
+        try {
+            return action();
+        } catch (const DbError &error) {
+            if (!wasAttached || !error.connectionLost())
+                throw;
+        }
+        open();
+        return action();
+    }
 
 private:
-    // Prepares, binds and runs one statement; throws DbError.
-    QSqlQuery run(const QString &sql, const QVariantList &values);
-
     QString m_name;
-    QString m_qtName; // unique per object: several connections share one suite name
     QList<QPair<QString, QString>> m_params;
     QString m_clientLibrary;
     std::unique_ptr<FirebirdSession> m_firebird;
@@ -74,4 +87,4 @@ private:
 // Refuses, with DbError, a text the Windows-1252 columns could not hold:
 // the operator gets a clear message instead of the server's transliteration error.
 void checkStorableText(const QString &text);
-void checkStorableValues(const QVariantList &values);
+void checkStorableValues(const SqlValues &values);

@@ -3,22 +3,29 @@
 #include <QString>
 #include <stdexcept>
 
-class QSqlError;
+// What kind of failure: told apart in code by this, shown by kindName().
+enum class DbErrorKind {
+    Connection,    // the attach failed or the server is gone
+    Statement,     // the server refused a statement
+    Transaction,   // a transaction could not start, commit or roll back
+    ClientLibrary, // the client library cannot be loaded or lacks an entry
+    TextEncoding,  // a text the Windows-1252 columns cannot hold
+};
 
 class DbError : public std::runtime_error {
 public:
-    // kind: our name for the kind of failure, shown after "Classe: ";
     // serverText: the server's (or client library's) own text, shown after "Erro: ".
-    DbError(const QString &kind, const QString &serverText, const QString &sqlCode = {});
+    DbError(DbErrorKind kind, const QString &serverText, const QString &sqlCode = {});
 
-    static DbError fromSql(const QSqlError &error);
-
-    const QString &kind() const { return m_kind; }
+    DbErrorKind kind() const { return m_kind; }
+    // The kind's name, shown after "Classe: " ("ConnectionError", ...).
+    QString kindName() const;
+    bool connectionLost() const { return m_kind == DbErrorKind::Connection; }
     const QString &serverText() const { return m_serverText; }
     const QString &sqlCode() const { return m_sqlCode; }
 
 private:
-    QString m_kind;
+    DbErrorKind m_kind;
     QString m_serverText;
     QString m_sqlCode;
 };

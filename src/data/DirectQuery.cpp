@@ -4,10 +4,6 @@
 #include "data/DbError.h"
 #include "data/FieldValue.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 void DirectQuery::close()
 {
     m_active = false;
@@ -24,22 +20,7 @@ void DirectQuery::setSql(const QString &sql)
 void DirectQuery::open()
 {
     close();
-    checkStorableText(m_sql);
-    QSqlQuery query(m_connection->database());
-    query.setForwardOnly(true);
-    if (!query.exec(m_sql) || query.lastError().isValid())
-        throw m_connection->failure(query.lastError());
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        m_columns << record.fieldName(i);
-    while (query.next()) {
-        QVector<QVariant> row(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = query.value(i);
-            row[i] = v.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray())) : v;
-        }
-        m_rows << row;
-    }
+    m_rows = m_connection->selectRows(m_sql, {}, &m_columns);
     m_active = true;
 }
 

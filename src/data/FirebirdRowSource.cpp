@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/FirebirdMessage.h"
 #include "data/FirebirdSession.h"
 #include "platform/Win1252.h"
 
@@ -10,325 +11,10 @@
 #include <cstring>
 
 using namespace Firebird;
+using namespace FbMessage;
 
 namespace {
 constexpr int keysPerQuery = 200;
-
-// Where one column sits in a fetched message and how it is kept.
-struct Slot {
-    unsigned type = 0;
-    unsigned offset = 0;
-    unsigned nullOffset = 0;
-    unsigned length = 0;
-    int scale = 0;
-    bool onDemand = false;
-};
-
-struct Layout {
-    std::vector<FieldDef> fields;
-    std::vector<Slot> cells;
-    int version = -1; // the slot of RDB$RECORD_VERSION, when read
-};
-
-FieldDef fieldOf(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, Slot &slot)
-{
-    FieldDef def;
-    def.name = QString::fromUtf8(meta->getAlias(&status, i));
-    if (def.name.isEmpty())
-        def.name = QString::fromUtf8(meta->getField(&status, i));
-    def.required = !meta->isNullable(&status, i);
-    slot.type = meta->getType(&status, i) & ~1u;
-    slot.offset = meta->getOffset(&status, i);
-    slot.nullOffset = meta->getNullOffset(&status, i);
-    slot.length = meta->getLength(&status, i);
-    slot.scale = meta->getScale(&status, i);
-    switch (slot.type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        if (slot.scale < 0) {
-            def.type = FieldType::Decimal;
-            def.scale = -slot.scale;
-        } else {
-            def.type = FieldType::Integer;
-        }
-        break;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: def.type = FieldType::Float; break;
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_TIME: def.type = FieldType::Timestamp; break;
-    case SQL_TYPE_DATE: def.type = FieldType::Date; break;
-    case SQL_BLOB: def.type = FieldType::Blob; break;
-    case SQL_BOOLEAN: def.type = FieldType::Integer; break;
-    default:
-        def.type = FieldType::Text;
-        // The attachment speaks the columns' single-byte character set.
-        def.size = int(slot.length);
-        break;
-    }
-    return def;
-}
-
-Layout layoutOf(IMessageMetadata *meta, ThrowStatusWrapper &status, bool withVersion, const QString &onDemand)
-{
-    Layout layout;
-    const unsigned count = meta->getCount(&status);
-    const unsigned columns = withVersion ? count - 1 : count;
-    for (unsigned i = 0; i < count; ++i) {
-        Slot slot;
-        FieldDef def = fieldOf(meta, status, i, slot);
-        if (i < columns) {
-            if (def.type == FieldType::Blob && !onDemand.isEmpty()
-                && def.name.compare(onDemand, Qt::CaseInsensitive) == 0) {
-                slot.onDemand = true;
-                def.onDemand = true;
-            }
-            layout.fields.push_back(def);
-        } else {
-            layout.version = int(i);
-        }
-        layout.cells.push_back(slot);
-    }
-    return layout;
-}
-
-QByteArray readBlob(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status, const ISC_QUAD &id)
-{
-    ISC_QUAD blobId = id;
-    IBlob *blob = attachment->openBlob(&status, transaction, &blobId, 0, nullptr);
-    QByteArray bytes;
-    char buffer[16384];
-    for (;;) {
-        unsigned got = 0;
-        const int result = blob->getSegment(&status, sizeof buffer, buffer, &got);
-        if (result == IStatus::RESULT_OK || result == IStatus::RESULT_SEGMENT)
-            bytes.append(buffer, got);
-        else
-            break;
-    }
-    blob->close(&status);
-    return bytes;
-}
-
-template <typename T>
-T at(const unsigned char *message, unsigned offset)
-{
-    T v;
-    std::memcpy(&v, message + offset, sizeof v);
-    return v;
-}
-
-// A scaled column is a decimal, kept as its scaled integer; others are whole numbers.
-void addWhole(RowBuilder &row, const Slot &slot, qint64 value)
-{
-    if (slot.scale < 0)
-        row.addInt64(value);
-    else
-        row.addInt32(qint32(value));
-}
-
-void addCell(RowBuilder &row, const Slot &slot, const unsigned char *message, IAttachment *attachment,
-             ITransaction *transaction, ThrowStatusWrapper &status)
-{
-    if (at<short>(message, slot.nullOffset)) {
-        row.addNull();
-        return;
-    }
-    switch (slot.type) {
-    case SQL_VARYING: {
-        const auto size = at<quint16>(message, slot.offset);
-        row.addBytes(reinterpret_cast<const char *>(message + slot.offset + 2), size);
-        return;
-    }
-    case SQL_TEXT: row.addBytes(reinterpret_cast<const char *>(message + slot.offset), int(slot.length)); return;
-    case SQL_SHORT: addWhole(row, slot, at<qint16>(message, slot.offset)); return;
-    case SQL_LONG: addWhole(row, slot, at<qint32>(message, slot.offset)); return;
-    case SQL_INT64: addWhole(row, slot, at<qint64>(message, slot.offset)); return;
-    case SQL_BOOLEAN: row.addInt32(message[slot.offset] ? 1 : 0); return;
-    case SQL_FLOAT: row.addDouble(double(at<float>(message, slot.offset))); return;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: row.addDouble(at<double>(message, slot.offset)); return;
-    case SQL_TIMESTAMP:
-        row.addTimestamp(at<qint32>(message, slot.offset), at<quint32>(message, slot.offset + 4));
-        return;
-    case SQL_TYPE_DATE: row.addInt32(at<qint32>(message, slot.offset)); return;
-    case SQL_TYPE_TIME: row.addTimestamp(0, at<quint32>(message, slot.offset)); return;
-    case SQL_BLOB:
-        if (slot.onDemand) {
-            row.addOnDemand();
-        } else {
-            const QByteArray bytes = readBlob(attachment, transaction, status, at<ISC_QUAD>(message, slot.offset));
-            row.addBytes(bytes.constData(), int(bytes.size()));
-        }
-        return;
-    default: row.addNull(); return;
-    }
-}
-
-// A key column's cell in its stored form, straight from the message; empty
-// for a null (a key that finds no row again).
-QByteArray keyOf(const Slot &slot, const unsigned char *message, bool &null)
-{
-    null = at<short>(message, slot.nullOffset) != 0;
-    if (null)
-        return {};
-    switch (slot.type) {
-    case SQL_VARYING:
-        return QByteArray(reinterpret_cast<const char *>(message + slot.offset + 2), at<quint16>(message, slot.offset));
-    case SQL_TEXT: return QByteArray(reinterpret_cast<const char *>(message + slot.offset), int(slot.length));
-    case SQL_SHORT: {
-        const qint16 v = at<qint16>(message, slot.offset);
-        if (slot.scale < 0) {
-            const qint64 w = v;
-            return QByteArray(reinterpret_cast<const char *>(&w), 8);
-        }
-        const qint32 w = v;
-        return QByteArray(reinterpret_cast<const char *>(&w), 4);
-    }
-    case SQL_LONG: {
-        const qint32 v = at<qint32>(message, slot.offset);
-        if (slot.scale < 0) {
-            const qint64 w = v;
-            return QByteArray(reinterpret_cast<const char *>(&w), 8);
-        }
-        return QByteArray(reinterpret_cast<const char *>(&v), 4);
-    }
-    case SQL_INT64: {
-        const qint64 v = at<qint64>(message, slot.offset);
-        if (slot.scale < 0)
-            return QByteArray(reinterpret_cast<const char *>(&v), 8);
-        const qint32 w = qint32(v);
-        return QByteArray(reinterpret_cast<const char *>(&w), 4);
-    }
-    default:
-        null = true; // no key of this kind is looked up again
-        return {};
-    }
-}
-
-// Writes a key, given in its stored form, into an input parameter.
-void bindKey(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, unsigned char *message,
-             const QByteArray &key, const FieldDef &def)
-{
-    const unsigned type = meta->getType(&status, i) & ~1u;
-    const unsigned offset = meta->getOffset(&status, i);
-    const unsigned length = meta->getLength(&status, i);
-    std::memset(message + meta->getNullOffset(&status, i), 0, sizeof(short));
-    if (type == SQL_VARYING) {
-        const auto size = quint16(qMin<qsizetype>(key.size(), length));
-        std::memcpy(message + offset, &size, 2);
-        std::memcpy(message + offset + 2, key.constData(), size);
-    } else if (type == SQL_TEXT) {
-        std::memset(message + offset, ' ', length);
-        std::memcpy(message + offset, key.constData(), size_t(qMin<qsizetype>(key.size(), length)));
-    } else {
-        // Whole-number keys: stored as 4 bytes (integers) or 8 (decimals).
-        qint64 v = 0;
-        if (def.type == FieldType::Decimal && key.size() == 8)
-            std::memcpy(&v, key.constData(), 8);
-        else if (key.size() == 4)
-            v = [&] {
-                qint32 n;
-                std::memcpy(&n, key.constData(), 4);
-                return qint64(n);
-            }();
-        if (type == SQL_SHORT) {
-            const auto n = qint16(v);
-            std::memcpy(message + offset, &n, 2);
-        } else if (type == SQL_LONG) {
-            const auto n = qint32(v);
-            std::memcpy(message + offset, &n, 4);
-        } else {
-            std::memcpy(message + offset, &v, 8);
-        }
-    }
-}
-
-// The oldest transaction active when transaction started: every row version
-// it could not see was written by that one or a later one.
-qint64 oldestActive(ITransaction *transaction, ThrowStatusWrapper &status)
-{
-    const unsigned char items[] = {isc_info_tra_oldest_active, isc_info_end};
-    unsigned char buffer[32] = {};
-    transaction->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
-    if (buffer[0] != isc_info_tra_oldest_active)
-        return -1;
-    const int length = buffer[1] | (buffer[2] << 8);
-    if (length < 1 || length > 8)
-        return -1;
-    quint64 value = 0;
-    for (int i = length - 1; i >= 0; --i)
-        value = (value << 8) | buffer[3 + i];
-    return qint64(value);
-}
-
-void bindInt64(IMessageMetadata *meta, ThrowStatusWrapper &status, unsigned i, unsigned char *message, qint64 value)
-{
-    std::memset(message + meta->getNullOffset(&status, i), 0, sizeof(short));
-    const unsigned type = meta->getType(&status, i) & ~1u;
-    if (type == SQL_LONG) {
-        const auto n = qint32(value);
-        std::memcpy(message + meta->getOffset(&status, i), &n, 4);
-    } else {
-        std::memcpy(message + meta->getOffset(&status, i), &value, 8);
-    }
-}
-
-// One statement's rows, message by message, in transaction.
-template <typename Bind, typename Each>
-void query(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
-           Bind bind, Each each)
-{
-    const QByteArray text = encodeWin1252(sql);
-    IStatement *statement = attachment->prepare(&status, transaction, unsigned(text.size()), text.constData(),
-                                                SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata *input = statement->getInputMetadata(&status);
-    std::vector<unsigned char> in(input->getMessageLength(&status));
-    bind(input, in.data());
-    IMessageMetadata *output = statement->getOutputMetadata(&status);
-    std::vector<unsigned char> out(output->getMessageLength(&status));
-    IResultSet *cursor =
-        statement->openCursor(&status, transaction, input, in.empty() ? nullptr : in.data(), output, 0);
-    each(output, nullptr); // the layout first
-    while (cursor->fetchNext(&status, out.data()) == IStatus::RESULT_OK)
-        each(output, out.data());
-    cursor->close(&status);
-    output->release();
-    input->release();
-    statement->free(&status);
-}
-
-// Runs body in a read-only transaction of the session; commits it, or rolls
-// it back and turns the client library's failure into a DbError.
-template <typename Body>
-void inTransaction(FirebirdSession &session, FirebirdSession::Isolation isolation, Body body)
-{
-    ITransaction *transaction = session.startRead(isolation);
-    IAttachment *attachment = session.attachment();
-    ThrowStatusWrapper status(session.master()->getStatus());
-    auto abandon = [&] {
-        ThrowStatusWrapper quiet(session.master()->getStatus());
-        try {
-            transaction->rollback(&quiet);
-        } catch (const FbException &) {
-            transaction->release(); // the connection is gone with it
-        }
-        quiet.dispose();
-        status.dispose();
-    };
-    try {
-        body(attachment, transaction, status);
-        transaction->commit(&status);
-    } catch (const FbException &failure) {
-        abandon();
-        throw session.error(failure);
-    } catch (...) {
-        abandon();
-        throw;
-    }
-    status.dispose();
-}
 
 int keyField(const std::vector<FieldDef> &fields, const SetDefinition &def)
 {
@@ -341,14 +27,15 @@ int keyField(const std::vector<FieldDef> &fields, const SetDefinition &def)
 // Reads the full rows of the given keys, a batch of keys per query, handing
 // each row with its record version to take.
 template <typename Take>
-void fetchByKeys(IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status,
-                 const SetDefinition &def, const QList<QByteArray> &keys, const FieldDef &keyDef, Take take)
+void fetchByKeys(FirebirdSession &session, IAttachment *attachment, ITransaction *transaction,
+                 ThrowStatusWrapper &status, const SetDefinition &def, const QList<QByteArray> &keys,
+                 const FieldDef &keyDef, Take take)
 {
     for (qsizetype from = 0; from < keys.size(); from += keysPerQuery) {
         const QList<QByteArray> batch = keys.mid(from, keysPerQuery);
         Layout layout;
         query(
-            attachment, transaction, status, def.rowsByKeySql(int(batch.size())),
+            session, transaction, status, def.rowsByKeySql(int(batch.size())),
             [&](IMessageMetadata *input, unsigned char *message) {
                 for (int i = 0; i < int(batch.size()); ++i)
                     bindKey(input, status, unsigned(i), message, batch.at(i), keyDef);
@@ -386,7 +73,7 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
                 since = oldestActive(transaction, status);
             Layout layout;
             query(
-                attachment, transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
+                m_connection->firebird(), transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
                 [&](IMessageMetadata *meta, const unsigned char *message) {
                     if (!message) {
                         layout = layoutOf(meta, status, byVersions, byVersions ? def->onDemandBlob : QString());
@@ -473,10 +160,15 @@ int FirebirdRowSource::compareOrder(const StoredRow &a, const StoredRow &b) cons
 
 ReadResult FirebirdRowSource::read(const ReadRequest &request)
 {
-    return readWhole(request);
+    return m_connection->reattaching([&] { return readWhole(request); });
 }
 
 ReadResult FirebirdRowSource::reread(const ReadRequest &request)
+{
+    return m_connection->reattaching([&] { return rereadOnce(request); });
+}
+
+ReadResult FirebirdRowSource::rereadOnce(const ReadRequest &request)
 {
     const SetDefinition *def = request.definition;
     if (!def || request.tail.isEmpty() || request.tail != m_tail || m_known.isEmpty())
@@ -527,7 +219,7 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
             if (!list.isEmpty()) {
                 // One pass over the rows: a text key and its version, as one list.
                 query(
-                    attachment, transaction, status, list,
+                    m_connection->firebird(), transaction, status, list,
                     [&](IMessageMetadata *input, unsigned char *message) {
                         bindInt64(input, status, 0, message, m_since);
                     },
@@ -555,7 +247,7 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
                     });
             } else {
                 query(
-                    attachment, transaction, status, def->changesSql(request.tail),
+                    m_connection->firebird(), transaction, status, def->changesSql(request.tail),
                     [&](IMessageMetadata *input, unsigned char *message) {
                         bindInt64(input, status, 0, message, m_since);
                     },
@@ -582,10 +274,11 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
                 usable = false;
                 return;
             }
-            fetchByKeys(attachment, transaction, status, *def, keys, keyDef, [&](qint64 version, StoredRow row) {
-                const QByteArray k = row.raw(key);
-                changed.insert(k, Known{version, std::move(row)});
-            });
+            fetchByKeys(m_connection->firebird(), attachment, transaction, status, *def, keys, keyDef,
+                        [&](qint64 version, StoredRow row) {
+                            const QByteArray k = row.raw(key);
+                            changed.insert(k, Known{version, std::move(row)});
+                        });
             usable = changed.size() == keys.size();
         });
     if (!usable)
@@ -642,7 +335,7 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
             since = oldestActive(transaction, status);
             Layout versionLayout;
             query(
-                attachment, transaction, status, def->versionsSql(request.tail),
+                m_connection->firebird(), transaction, status, def->versionsSql(request.tail),
                 [](IMessageMetadata *, unsigned char *) {},
                 [&](IMessageMetadata *meta, const unsigned char *message) {
                     if (!message) {
@@ -664,10 +357,11 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
                 if (hit == m_known.constEnd() || hit->version != versions[i])
                     missing << order[i];
             }
-            fetchByKeys(attachment, transaction, status, *def, missing, keyDef, [&](qint64 version, StoredRow row) {
-                const QByteArray k = row.raw(key);
-                fetched.insert(k, Known{version, std::move(row)});
-            });
+            fetchByKeys(m_connection->firebird(), attachment, transaction, status, *def, missing, keyDef,
+                        [&](qint64 version, StoredRow row) {
+                            const QByteArray k = row.raw(key);
+                            fetched.insert(k, Known{version, std::move(row)});
+                        });
         });
     if (!usable)
         return readWhole(request);
@@ -704,6 +398,12 @@ ReadResult FirebirdRowSource::rereadByKeys(const ReadRequest &request)
 QVariant FirebirdRowSource::blob(const ReadRequest &request, const std::vector<FieldDef> &fields, const StoredRow &row,
                                  int field)
 {
+    return m_connection->reattaching([&] { return blobOnce(request, fields, row, field); });
+}
+
+QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vector<FieldDef> &fields,
+                                     const StoredRow &row, int field)
+{
     const SetDefinition *def = request.definition;
     if (!def || !def->incremental())
         return {};
@@ -725,7 +425,7 @@ QVariant FirebirdRowSource::blob(const ReadRequest &request, const std::vector<F
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
                       Layout layout;
                       query(
-                          attachment, transaction, status, sql,
+                          m_connection->firebird(), transaction, status, sql,
                           [&](IMessageMetadata *input, unsigned char *message) {
                               bindKey(input, status, 0, message, k, fields[size_t(key)]);
                           },

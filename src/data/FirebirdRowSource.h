@@ -40,6 +40,8 @@ private:
         StoredRow row;
     };
     ReadResult readWhole(const ReadRequest &request);
+    ReadResult rereadOnce(const ReadRequest &request);
+    QVariant blobOnce(const ReadRequest &request, const std::vector<FieldDef> &fields, const StoredRow &row, int field);
     ReadResult rereadByKeys(const ReadRequest &request);
     // The rows changed since the last read, merged into its order; nullopt
     // when that cannot be told exactly (rows gone, equal order values).

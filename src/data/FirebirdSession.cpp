@@ -1,6 +1,7 @@
 #include "data/FirebirdSession.h"
 
 #include "data/DbError.h"
+#include "platform/Win1252.h"
 
 #include <firebird/Interface.h>
 
@@ -24,7 +25,7 @@ void *clientLibrary(const QString &path)
     void *handle = dlopen(name.constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
         const char *reason = dlerror();
-        throw DbError(QStringLiteral("ClientLibraryError"),
+        throw DbError(DbErrorKind::ClientLibrary,
                       QStringLiteral("Não foi possível carregar a biblioteca cliente %1: %2")
                           .arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(reason ? reason : "")));
     }
@@ -36,7 +37,7 @@ Entry entry(void *library, const char *name)
 {
     void *symbol = dlsym(library, name);
     if (!symbol)
-        throw DbError(QStringLiteral("ClientLibraryError"),
+        throw DbError(DbErrorKind::ClientLibrary,
                       QStringLiteral("A biblioteca cliente não tem %1.").arg(QLatin1String(name)));
     return reinterpret_cast<Entry>(symbol);
 }
@@ -61,6 +62,20 @@ bool lostConnection(const ISC_STATUS *status)
         }
     }
     return false;
+}
+
+constexpr int MaxKeptStatements = 256;
+
+// Frees a statement; one of a dead attachment is only let go.
+void freeStatement(IMaster *master, IStatement *statement)
+{
+    ThrowStatusWrapper status(master->getStatus());
+    try {
+        statement->free(&status);
+    } catch (const FbException &) {
+        statement->release();
+    }
+    status.dispose();
 }
 
 // Never destroyed: the client library calls back from its own clean-up,
@@ -91,6 +106,58 @@ FirebirdSession::~FirebirdSession()
     detach();
 }
 
+FirebirdSession::Prepared::Prepared(FirebirdSession *session, QString sql, IStatement *statement, bool kept)
+    : m_session(session), m_sql(std::move(sql)), m_statement(statement), m_kept(kept)
+{
+}
+
+FirebirdSession::Prepared::Prepared(Prepared &&other) noexcept
+    : m_session(other.m_session), m_sql(std::move(other.m_sql)), m_statement(other.m_statement), m_kept(other.m_kept)
+{
+    other.m_statement = nullptr;
+}
+
+FirebirdSession::Prepared::~Prepared()
+{
+    if (m_statement && !m_kept)
+        freeStatement(m_session->master(), m_statement);
+}
+
+void FirebirdSession::Prepared::discard()
+{
+    if (!m_statement)
+        return;
+    if (m_kept)
+        m_session->m_statements.remove(m_sql);
+    m_kept = false;
+}
+
+FirebirdSession::Prepared FirebirdSession::prepare(ITransaction *transaction, const QString &sql,
+                                                   ThrowStatusWrapper &status)
+{
+    if (IStatement *kept = m_statements.value(sql))
+        return Prepared(this, sql, kept, true);
+    const QByteArray text = encodeWin1252(sql);
+    IStatement *statement = attachment()->prepare(&status, transaction, unsigned(text.size()), text.constData(),
+                                                  SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    ++m_prepared;
+    // DDL is run once; a kept statement would hold the objects it names.
+    const bool keep = statement->getType(&status) != isc_info_sql_stmt_ddl;
+    if (keep) {
+        if (m_statements.size() >= MaxKeptStatements)
+            dropStatements();
+        m_statements.insert(sql, statement);
+    }
+    return Prepared(this, sql, statement, keep);
+}
+
+void FirebirdSession::dropStatements()
+{
+    for (IStatement *statement : std::as_const(m_statements))
+        freeStatement(master(), statement);
+    m_statements.clear();
+}
+
 IMaster *FirebirdSession::master()
 {
     static std::mutex lock;
@@ -115,9 +182,9 @@ DbError FirebirdSession::error(const FbException &failure)
         if (m_params.lost)
             m_params.lost();
     }
-    // The server's lines, as QIBASE shows them: one per line.
+    // The server's lines, one per line.
     const QString serverText = QString::fromLocal8Bit(text).trimmed();
-    return DbError(lost ? QStringLiteral("ConnectionError") : QStringLiteral("StatementError"), serverText, sqlCode);
+    return DbError(lost ? DbErrorKind::Connection : DbErrorKind::Statement, serverText, sqlCode);
 }
 
 IAttachment *FirebirdSession::attachment()
@@ -140,7 +207,9 @@ IAttachment *FirebirdSession::attachment()
         dpb->dispose();
     } catch (const FbException &failure) {
         status.dispose();
-        throw error(failure);
+        // Whatever stops the attach (address, password, server) is a connection failure.
+        const DbError e = error(failure);
+        throw DbError(DbErrorKind::Connection, e.serverText(), e.sqlCode());
     }
     status.dispose();
     return m_attachment;
@@ -167,6 +236,32 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
     }
 }
 
+ITransaction *FirebirdSession::startWrite()
+{
+    IAttachment *att = attachment();
+    IMaster *m = master();
+    ThrowStatusWrapper status(m->getStatus());
+    IXpbBuilder *tpb = nullptr;
+    try {
+        tpb = m->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&status, isc_tpb_write);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+        tpb->insertTag(&status, isc_tpb_wait);
+        tpb->insertInt(&status, isc_tpb_lock_timeout, LockTimeoutSeconds);
+        ITransaction *t = att->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+        tpb->dispose();
+        status.dispose();
+        return t;
+    } catch (const FbException &failure) {
+        if (tpb)
+            tpb->dispose();
+        const DbError e = error(failure);
+        status.dispose();
+        throw e;
+    }
+}
+
 QString FirebirdSession::unreachable()
 {
     try {
@@ -177,12 +272,12 @@ QString FirebirdSession::unreachable()
         } catch (const FbException &failure) {
             status.dispose();
             const DbError e = error(failure);
-            return e.kind() == QLatin1String("ConnectionError") ? e.serverText() : QString();
+            return e.connectionLost() ? e.serverText() : QString();
         }
         status.dispose();
         return {};
     } catch (const DbError &e) {
-        return e.serverText().isEmpty() ? e.kind() : e.serverText();
+        return e.serverText().isEmpty() ? e.kindName() : e.serverText();
     }
 }
 
@@ -190,6 +285,7 @@ void FirebirdSession::detach()
 {
     if (!m_attachment)
         return;
+    dropStatements();
     ThrowStatusWrapper status(master()->getStatus());
     try {
         m_attachment->detach(&status);

@@ -1,8 +1,10 @@
 #pragma once
 // One attachment through the Firebird client library's own interface
 // (firebird/Interface.h), in the Windows-1252 character set of the columns,
-// with read-only transactions of the isolation each read needs. The client
-// library is the one the connection names, loaded here by its path.
+// for reads and writes alike. Statements are prepared once per attachment
+// and kept. The client library is the one the connection names, loaded here
+// by its path.
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -11,11 +13,17 @@ namespace Firebird {
 class IMaster;
 class IAttachment;
 class ITransaction;
+class IStatement;
 class IStatus;
 class FbException;
+class ThrowStatusWrapper;
 } // namespace Firebird
 
 class DbError;
+
+// Seconds a write waits for a row another transaction holds before it is
+// refused as a lock conflict.
+inline constexpr int LockTimeoutSeconds = 5;
 
 class FirebirdSession {
 public:
@@ -35,21 +43,54 @@ public:
     Firebird::IMaster *master();
     // Attached on first use, and again after the connection was lost. Throws DbError.
     Firebird::IAttachment *attachment();
+    bool attached() const { return m_attachment != nullptr; }
     // Read committed sees each statement's moment; a snapshot lets two
     // statements see one state of the database.
     enum class Isolation { ReadCommitted, Snapshot };
     Firebird::ITransaction *startRead(Isolation isolation);
+    // Read committed, waiting LockTimeoutSeconds at most for a locked row.
+    Firebird::ITransaction *startWrite();
     void detach();
     // Empty while the server answers (attaching when needed); otherwise why not.
     QString unreachable();
+
+    // A statement prepared on this attachment: kept for the next use of the
+    // same text (but for DDL, which is freed after its one use).
+    class Prepared {
+    public:
+        Prepared(FirebirdSession *session, QString sql, Firebird::IStatement *statement, bool kept);
+        Prepared(Prepared &&other) noexcept;
+        Prepared(const Prepared &) = delete;
+        Prepared &operator=(const Prepared &) = delete;
+        ~Prepared();
+        Firebird::IStatement *operator->() const { return m_statement; }
+        Firebird::IStatement *get() const { return m_statement; }
+        // Something went wrong with it: not kept for the next use.
+        void discard();
+
+    private:
+        FirebirdSession *m_session;
+        QString m_sql;
+        Firebird::IStatement *m_statement;
+        bool m_kept;
+    };
+    Prepared prepare(Firebird::ITransaction *transaction, const QString &sql, Firebird::ThrowStatusWrapper &status);
 
     // The error a failure of the client library stands for; a lost
     // connection drops the attachment, so the next use attaches again.
     DbError error(const Firebird::FbException &failure);
 
+    // Round trips are what an action costs over a network: how many
+    // statements were prepared here (the rest were kept ones).
+    int preparedCount() const { return m_prepared; }
+
 private:
+    void dropStatements();
+
     Params m_params;
     Firebird::IAttachment *m_attachment = nullptr;
+    QHash<QString, Firebird::IStatement *> m_statements;
+    int m_prepared = 0;
 };
 
 // The client library's own end of the process: fb_shutdown_callback with the

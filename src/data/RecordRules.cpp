@@ -3,6 +3,7 @@
 #include "data/DataModules.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
+#include "data/Statements.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 
@@ -41,6 +42,7 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
     QString reason;
     switch (rejection.cause) {
     case RecordSet::Rejection::Missing:
+    case RecordSet::Rejection::ParentGone:
         reason = QStringLiteral("este excipiente foi removido por outra estação");
         break;
     case RecordSet::Rejection::Conflict:
@@ -65,7 +67,7 @@ void applyAsking(RecordSet &set, int maxErrors)
             refused = set.applyUpdates(maxErrors);
         } catch (const DbError &error) {
             // Nothing of the apply was committed; the changes stay pending.
-            if (error.kind() != QLatin1String("ConnectionError"))
+            if (!error.connectionLost())
                 throw;
             messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
             throw SilentAbort();
@@ -163,6 +165,7 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         applyAsking(dm.Componentes, 0);
         dm.Componentes.refresh();
     };
+    h.writePending = [&dm] { applyAsking(dm.Componentes, -1); };
     // The lists follow the excipient on the screen, also when a refresh
     // (after a post, for one) leaves another excipient at the row number.
     auto loadedFor = std::make_shared<QString>();
@@ -203,6 +206,9 @@ QString detailRejectionMessage(const RecordSet &set, const QString &nameColumn, 
     QString reason;
     switch (rejection.cause) {
     case RecordSet::Rejection::Missing: reason = QStringLiteral("foi removido por outra estação"); break;
+    case RecordSet::Rejection::ParentGone:
+        reason = QStringLiteral("o excipiente foi removido por outra estação");
+        break;
     case RecordSet::Rejection::Conflict:
         reason = QStringLiteral("outra estação está gravando este mesmo registro (conflito de bloqueio)");
         break;
@@ -224,9 +230,14 @@ void dropRefused(RecordSet &set, const QString &nameColumn)
     set.cancelUpdates();
     set.refresh();
     QStringList lines;
-    for (const RecordSet::Rejection &rejection : refused)
+    bool excipientGone = false;
+    for (const RecordSet::Rejection &rejection : refused) {
+        excipientGone = excipientGone || rejection.cause == RecordSet::Rejection::ParentGone;
         if (!(rejection.action == RecordSet::Rejection::Delete && rejection.cause == RecordSet::Rejection::Missing))
             lines << detailRejectionMessage(set, nameColumn, rejection);
+    }
+    if (excipientGone)
+        throw ExcipientRemoved(lines.join(QLatin1Char('\r')));
     if (!lines.isEmpty())
         throw RecordSetError(lines.join(QLatin1Char('\r')));
 }
@@ -255,11 +266,22 @@ void installDetailRules(TDM &dm)
 }
 } // namespace
 
+void ShowCurrentExcipients(TDM &dm)
+{
+    RecordSet &excipients = dm.Componentes;
+    if (!excipients.active())
+        return;
+    if (excipients.editing())
+        excipients.cancel();
+    excipients.refresh();
+    // The lists read again as a scroll reads them.
+    if (excipients.hooks.afterScroll)
+        excipients.hooks.afterScroll();
+}
+
 int NextComponentCode(TDM &dm)
 {
-    dm.SQLQuery1.close();
-    dm.SQLQuery1.setSql(QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
-    dm.SQLQuery1.open();
+    Sql::openHighestComponentCode(dm.SQLQuery1);
     try {
         return dm.SQLQuery1.asInteger(QStringLiteral("UltCod"));
     } catch (const std::exception &) {

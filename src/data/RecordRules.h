@@ -1,6 +1,8 @@
 #pragma once
 // The rules that run when excipients and their detail rows are inserted,
 // posted and deleted: every change is written to the database at once.
+#include "data/FieldValue.h"
+
 #include <QString>
 
 class TDM;
@@ -32,6 +34,17 @@ inline const char *const ConnectionLostMessage =
     " voltar a responder.";
 inline const char *const RetryOrDropQuestion =
     "Tente de novo, ou cancele para desfazer a alteração e ver o que está gravado no banco de dados.";
+
+// A detail row refused because its excipient was removed by another
+// workstation: nothing of it was stored.
+class ExcipientRemoved : public RecordSetError {
+public:
+    using RecordSetError::RecordSetError;
+};
+
+// The excipients as stored now, with the detail lists of the one current:
+// what a panel closes on when its excipient is gone.
+void ShowCurrentExcipients(TDM &dm);
 
 // The highest code of the whole component table as a number, or 0 when
 // there is none or it is not a whole number.

@@ -75,6 +75,10 @@ struct RecordSetHooks {
     // fetched), in the same transaction just before it: they commit with it
     // or not at all.
     std::function<QStringList(const QVector<QVariant> &row)> deleteStatements;
+    // Writes the changes a lost connection left pending, before a refresh
+    // (the set's own rules, which may ask about refusals); without it the
+    // refresh applies them itself.
+    std::function<void()> writePending;
 };
 
 class RecordSet {
@@ -141,6 +145,9 @@ public:
     // where they stood, inserted rows gone.
     void cancelUpdates();
     bool hasPendingChanges() const;
+    // The pending changes are there because the connection was lost at
+    // their apply, not because the database refused them.
+    bool pendingAfterLostConnection() const { return m_pendingAfterLoss && hasPendingChanges(); }
     int pendingCount() const;
 
     bool findKey(const QVariantList &values);
@@ -201,6 +208,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;    // pending deletions
     QList<Rejection> m_rejections; // of the last apply
+    bool m_pendingAfterLoss = false;
     int m_current = -1;
     bool m_eof = true;
     DataSetState m_state = DataSetState::Closed;

@@ -115,6 +115,7 @@ SetDefinition detail(const char *table, const char *select, const char *link, QS
     d.tail = QStringLiteral(" from ") + d.table;
     d.filteredTail = d.tail + QStringLiteral(" where ") + QLatin1String(link) + QStringLiteral(" = %1");
     d.link = QLatin1String(link);
+    d.lockMaster = QStringLiteral("select CODIGO from COMPONEN where CODIGO = ? with lock");
     d.required = key;
     return d;
 }
@@ -187,6 +188,17 @@ SetDefinition ensaios()
                             {}, {QStringLiteral("ENSAIO")});
     d.filteredTail = QStringLiteral(" from ENSAIOS A, ESPECIFICACOES B WHERE (A.CODIGOCOMP = %1) AND"
                                     " (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO");
+    return d;
+}
+
+SetDefinition especificacoes()
+{
+    SetDefinition d;
+    d.table = QStringLiteral("ESPECIFICACOES");
+    d.key = {QStringLiteral("CODIGOESPEC")};
+    d.order = {QStringLiteral("ENSAIO")};
+    d.select = QStringLiteral("select CODIGOESPEC, ENSAIO, ESPECIFICACAO");
+    d.tail = QStringLiteral(" from ESPECIFICACOES order by ENSAIO");
     return d;
 }
 

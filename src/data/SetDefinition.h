@@ -12,6 +12,9 @@ struct SetDefinition {
     QStringList key;   // the write-back key; empty: all columns identify a row
     QStringList order; // the order key ("COMPONENTE", "DESCRICAO DESC"); empty: the server's order
     QString link;      // a detail set's column filled from its master at insert
+    // The master row of a detail set, found by the link's value and locked
+    // while a detail row is written: "select CODIGO from COMPONEN where CODIGO = ? with lock".
+    QString lockMaster;
     // The SQL at load is select + tail. A set filtered by one value (a detail
     // set by its master's code, the workstations by their user) reads
     // select + filteredTail, with %1 the value as a quoted literal.
@@ -57,6 +60,7 @@ SetDefinition scratch(); // CDS_SQLDataSet1: given its SQL by its user
 SetDefinition usuarios();
 SetDefinition estacoes();
 SetDefinition ensaios();
+SetDefinition especificacoes(); // the specifications editor's catalogue, by test name
 SetDefinition tutorial();
 SetDefinition dcb();
 SetDefinition cotDolar();

@@ -1,6 +1,7 @@
 #include "details/AssociatedItemsPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "platform/ErrorReport.h"
 #include "widgets/ChoiceListPanel.h"
 
@@ -28,7 +29,7 @@ AssociatedItemsPanel::AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, Register
                           &dm.DS_ItensAss,
                           "CODIGOCOMP",
                           "SUBSTANCIA",
-                          "delete from ItensAss where Substancia is null or Unidade is null"},
+                          Sql::RemoveIncompleteItems},
                          mainPanel, dm, screen)
 {
     GradeItens = m_grid;
@@ -39,9 +40,7 @@ AssociatedItemsPanel::AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, Register
                                              QRect(144, 88, 414, 314), QRect(8, 32, 398, 220), QRect(8, 258, 398, 18),
                                              QRect(120, 280, 78, 27), QRect(216, 280, 78, 27)},
                                             mainPanel);
-    setSubstanceValues({PainelOpCompItens,
-                        "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO = 'EXC' order by COMPONENTE",
-                        "QUANTIDADE"});
+    setSubstanceValues({PainelOpCompItens, Sql::AssociatedItemCandidates, "QUANTIDADE"});
     GradeOpCompItens = PainelOpCompItens->grid();
     Panel60 = PainelOpCompItens->titleBar();
     Label258 = PainelOpCompItens->prompt();

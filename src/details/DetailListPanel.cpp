@@ -3,6 +3,7 @@
 #include "data/DataModules.h"
 #include "data/RecordRules.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "widgets/ChoiceListPanel.h"
 
 #include <QKeyEvent>
@@ -26,14 +27,20 @@ DetailListPanel::DetailListPanel(const DetailListValues &values, QWidget *mainPa
         m_grid->setCellStyle(&BoundGrid::tintEvenRows);
     m_grid->setKeyHook([this](QKeyEvent *event) {
         const int key = event->key();
+        bool used = false;
         if (isEnterKey(key)) {
             // The check runs on what the operator sees typed.
             m_grid->commitEdit();
-            runGuarded([this, key] { gridKeyPress(key); });
-            return true;
+            used = true;
         }
-        bool used = false;
-        runGuarded([&] { used = gridKeyPress(key); });
+        runGuarded([&] {
+            try {
+                used = gridKeyPress(key) || used;
+            } catch (const ExcipientRemoved &gone) {
+                closeOnCurrentList(gone.message());
+                used = true;
+            }
+        });
         return used;
     });
 
@@ -141,6 +148,18 @@ void DetailListPanel::closeList()
     }
     hidePanel();
     m_screen.SideButtonsOn();
+    m_screen.focusDescription();
+}
+
+void DetailListPanel::closeOnCurrentList(const QString &why)
+{
+    RecordSet &list = set();
+    if (list.editing())
+        list.cancel();
+    hidePanel();
+    m_screen.SideButtonsOn();
+    messages().error(why);
+    ShowCurrentExcipients(m_dm);
     m_screen.focusDescription();
 }
 

@@ -45,6 +45,9 @@ public:
     // What the panel does first, the clean-up, the panel hidden, the side
     // buttons on and the focus on the description.
     void closeList();
+    // The excipient was removed by another workstation: the panel closes,
+    // the operator is told why, and the register shows what is stored now.
+    void closeOnCurrentList(const QString &why);
 
     BoundGrid *grid() const { return m_grid; }
     QLabel *titleBar() const { return m_title; }

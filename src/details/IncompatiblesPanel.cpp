@@ -1,6 +1,7 @@
 #include "details/IncompatiblesPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "platform/Messages.h"
 #include "widgets/ChoiceListPanel.h"
 
@@ -19,7 +20,7 @@ IncompatiblesPanel::IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScre
                           &dm.DS_Incompat,
                           "CODIGO",
                           "SUBSTANCIA",
-                          "delete from Incompat where substancia is null"},
+                          Sql::RemoveNamelessIncompatibles},
                          mainPanel, dm, screen)
 {
     GradeIncompat = m_grid;
@@ -30,9 +31,7 @@ IncompatiblesPanel::IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScre
                                              QRect(158, 88, 406, 321), QRect(8, 32, 390, 226), QRect(8, 264, 390, 18),
                                              QRect(116, 287, 78, 27), QRect(212, 287, 78, 27)},
                                             mainPanel);
-    setSubstanceValues({PainelOpCompIncom,
-                        "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where GRUPO <> 'REV' order by COMPONENTE",
-                        "SUBSTANCIA"});
+    setSubstanceValues({PainelOpCompIncom, Sql::IncompatibleCandidates, "SUBSTANCIA"});
     GradeOpCompIncom = PainelOpCompIncom->grid();
     Panel62 = PainelOpCompIncom->titleBar();
     Label277 = PainelOpCompIncom->prompt();

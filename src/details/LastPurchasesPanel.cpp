@@ -1,6 +1,7 @@
 #include "details/LastPurchasesPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "details/ExcipientWatch.h"
 #include "platform/ErrorReport.h"
@@ -13,15 +14,6 @@
 #include <QPushButton>
 
 namespace {
-const char *const PurchasesQuery =
-    "Select CP.LABORATORIO \"Loja\", CP.NOTAFISCAL \"Nota Fiscal\", CP.FORNECEDOR \"Fornecedor\", "
-    "(Select First 1 forneced.tel from forneced where upper(forneced.nomefantasia) = upper(CP.fornecedor)) Tel, "
-    "CP.DATA \"Data\", CP.QUANTIDADE \"Qde\", CP.UNIDADE \"Unid\", "
-    "cast(cast(CP.PRECOUNITR as numeric(15,2)) as Varchar(15)) \"Preco Unit\", "
-    "cast(cast(CP.SALDO as numeric(15,2)) as Varchar(15)) \"Total\" "
-    "from COMPRAS CP, NFISCAL NF where NF.DATA=CP.DATA AND NF.NOTAFISCAL=CP.NOTAFISCAL AND "
-    "NF.FORNECEDOR=CP.FORNECEDOR AND UPPER(CP.COMPONENTE) = ";
-
 // The result's columns as the grid shows them: position 0 is titled
 // "Local", position 3 (the telephone) is hidden.
 struct ColumnLook {
@@ -106,10 +98,7 @@ LastPurchasesPanel::LastPurchasesPanel(OverlayHost &host, TDM &dm)
 
 QString LastPurchasesPanel::purchasesSql(const QString &upperName)
 {
-    // The server's upper() raises accented letters too ("crème", "öl"): the
-    // name goes through it as the stored names do, so that both compare alike.
-    return QString::fromUtf8(PurchasesQuery) + QStringLiteral("upper(") + sqlQuoted(upperName)
-         + QStringLiteral(") order by CP.Data desc");
+    return Sql::purchasesOf(upperName);
 }
 
 QList<QPushButton *> LastPurchasesPanel::switchedButtons() const

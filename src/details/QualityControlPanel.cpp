@@ -1,6 +1,7 @@
 #include "details/QualityControlPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "details/ExcipientWatch.h"
 #include "platform/Desktop.h"
@@ -203,8 +204,7 @@ void QualityControlPanel::Excluir1Click()
     // row at its row number.
     const int test = m_pointed >= 0 ? m_pointed : tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
     m_pointed = -1;
-    m_dm.ExecuteDirect(QStringLiteral("Delete from ENSAIOS where CODIGOCOMP=") + sqlQuoted(m_listed)
-                       + QStringLiteral(" and CODIGOESPEC=") + QString::number(test));
+    Sql::removeTestLink(m_dm.mainDatabase, m_listed, test);
     try {
         readAgain();
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include "data/DataModules.h"
 #include "data/NameLookup.h"
+#include "data/RecordRules.h"
+#include "data/Statements.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 #include "widgets/ChoiceListPanel.h"
@@ -57,7 +59,7 @@ bool SynonymsPanel::GradeSinonimosKeyPress(int key)
 
 bool SynonymsPanel::GravaSinonimo()
 {
-    m_dm.ExecuteDirect(QStringLiteral("Delete from Sinonimo where Apelido is null"));
+    m_dm.ExecuteDirect(QString::fromUtf8(Sql::RemoveNamelessSynonyms));
     const bool went = checkAndStore();
     // Ready for the next name; an empty list gets a blank row.
     set().edit();
@@ -88,6 +90,8 @@ bool SynonymsPanel::checkAndStore()
         list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
         list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
         postChecked();
+    } catch (const ExcipientRemoved &) {
+        throw;
     } catch (const std::exception &) {
         messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
         list.cancel();

@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "data/Connection.h"
+#include "data/Statements.h"
 #include "data/DataModules.h"
 #include "data/SetDefinition.h"
 #include "data/DbError.h"
@@ -33,22 +34,11 @@ QPushButton *button(const char *name, const QString &text, const QRect &geometry
     b->setGeometry(geometry);
     return b;
 }
-// The catalogue of specifications, by test name.
-SetDefinition catalogue()
-{
-    SetDefinition d;
-    d.table = QStringLiteral("ESPECIFICACOES");
-    d.key = {QStringLiteral("CODIGOESPEC")};
-    d.order = {QStringLiteral("ENSAIO")};
-    d.select = QStringLiteral("select CODIGOESPEC, ENSAIO, ESPECIFICACAO");
-    d.tail = QStringLiteral(" from ESPECIFICACOES order by ENSAIO");
-    return d;
-}
 } // namespace
 
 EditorWindow::EditorWindow(Connection &db, const QString &componentCode, QWidget *parent)
     : QWidget(parent),
-      Catalogo(QStringLiteral("Catalogo"), db, catalogue()),
+      Catalogo(QStringLiteral("Catalogo"), db, SetDefinitions::especificacoes()),
       Ensaios(QStringLiteral("Ensaios"), db, SetDefinitions::ensaios()),
       m_db(db),
       m_code(componentCode),
@@ -118,8 +108,7 @@ EditorWindow::~EditorWindow()
 
 bool EditorWindow::load()
 {
-    const QVariant name =
-        m_db.selectValue(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {m_code});
+    const QVariant name = Sql::componentName(m_db, m_code);
     if (name.isNull()) {
         messages().error(QString::fromUtf8(UnknownComponentMessage).arg(m_code));
         return false;
@@ -143,14 +132,10 @@ void EditorWindow::BotLigarClick()
     if (!Catalogo.active() || Catalogo.isEmpty())
         return;
     const int test = Catalogo.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
-    const QVariantList link = {m_code, test};
-    if (m_db.selectValue(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = ?"), link)
-            .toInt()
-        > 0) {
+    if (!Sql::linkTest(m_db, m_code, test)) {
         messages().information(QString::fromUtf8(AlreadyLinkedMessage));
         return;
     }
-    m_db.executeDirect(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values (?, ?)"), link);
     Ensaios.refresh();
     Ensaios.locate(QStringLiteral("CODIGOESPEC"), test);
     setButtons();
@@ -161,7 +146,7 @@ void EditorWindow::BotDesligarClick()
     if (!Ensaios.active() || Ensaios.isEmpty())
         return;
     const int test = Ensaios.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
-    m_db.executeDirect(QStringLiteral("delete from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC = ?"), {m_code, test});
+    Sql::unlinkTest(m_db, m_code, test);
     Ensaios.refresh();
     setButtons();
 }
@@ -175,21 +160,7 @@ void EditorWindow::BotIncluirClick()
         return;
     }
     const QString requirement = EditEspecificacao->text().trimmed();
-    // The catalogue has no generator: the next number, taken again when
-    // another station took it first.
-    int code = 0;
-    for (int attempt = 1;; ++attempt) {
-        code = m_db.selectValue(QStringLiteral("select coalesce(max(CODIGOESPEC), 0) + 1 from ESPECIFICACOES")).toInt();
-        try {
-            m_db.executeDirect(
-                QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
-                {code, name, requirement.isEmpty() ? QVariant() : QVariant(requirement)});
-            break;
-        } catch (const DbError &) {
-            if (attempt == 3)
-                throw;
-        }
-    }
+    const int code = Sql::addTest(m_db, name, requirement);
     Catalogo.refresh();
     Catalogo.locate(QStringLiteral("CODIGOESPEC"), code);
     EditEnsaio->clear();

@@ -3,6 +3,7 @@
 #include "platform/Win1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -83,9 +84,19 @@ QByteArray placementText(const ManualPlacement &p)
     return encodeWin1252(text);
 }
 
+namespace {
+// An installed register's folder holds a link to the file the operators
+// write, which need not exist yet: the file is written where the link points.
+QString placementPath(const QString &folder)
+{
+    const QFileInfo info(folder + QLatin1String(PlacementFileName));
+    return info.isSymLink() ? info.symLinkTarget() : info.filePath();
+}
+} // namespace
+
 PlacementReading readPlacementFile(const QString &folder)
 {
-    QFile file(folder + QLatin1String(PlacementFileName));
+    QFile file(placementPath(folder));
     if (!file.exists()) {
         writePlacementFile(folder, ManualPlacement());
         return {};
@@ -100,9 +111,12 @@ void writePlacementFile(const QString &folder, const ManualPlacement &placement)
 {
     // Written aside and renamed over the old file: a failure never leaves it
     // half written, and any operator who may write in the folder may replace it.
-    QSaveFile file(folder + QLatin1String(PlacementFileName));
+    QSaveFile file(placementPath(folder));
     const QByteArray content = placementText(placement);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw failure(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(file.fileName(), file.errorString()));
+    // Every operator writes it: the group shares it, whoever wrote it last.
+    QFile::setPermissions(file.fileName(),
+                          QFile::permissions(file.fileName()) | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
 }

@@ -1,6 +1,8 @@
 #include "help/ManualWindow.h"
 
 #include "data/DataModules.h"
+#include "data/DbError.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
@@ -124,15 +126,6 @@ TForm2::TForm2(TDM &dm, const QString &helpSubject, const QString &installFolder
 
 TForm2::~TForm2() = default;
 
-QString TForm2::subjectCondition(const QString &subject)
-{
-    // The empty subject is stored as no subject at all (an empty text
-    // clears a column), so it must find those pages too.
-    if (subject.isEmpty())
-        return QStringLiteral("(Assunto = '' or Assunto is null)");
-    return QStringLiteral("Assunto = ") + sqlQuoted(subject);
-}
-
 bool TForm2::event(QEvent *event)
 {
     // Placement and pages are read once, when the window first becomes active.
@@ -173,9 +166,8 @@ void TForm2::FormActivate()
 
     RecordSet &pages = m_dm.Tutorial;
     pages.close();
-    pages.setCommandText(QStringLiteral("Select Assunto, Pagina, Texto from TUTORIAL where ")
-                         + subjectCondition(m_subject) + QStringLiteral(" order by ASSUNTO, PAGINA"));
-    pages.open();
+#include "data/DbError.h"
+#include "data/Statements.h"
     pages.first();
     if (pages.isEmpty()) {
         pages.append();
@@ -277,9 +269,7 @@ void TForm2::Incluirnovapgina1Click()
     // number of one just stored.
     pages.checkBrowseMode();
     DirectQuery &query = m_dm.SQLQueryTutorial;
-    query.close();
-    query.setSql(QStringLiteral("Select Max(Pagina) as QdePaginas from Tutorial where ") + subjectCondition(m_subject));
-    query.open();
+    Sql::openHighestManualPage(query, m_subject);
     const QVariant highest = query.value(QStringLiteral("QdePaginas"));
     const int page = highest.isNull() ? 1 : highest.toInt() + 1;
     pages.append();

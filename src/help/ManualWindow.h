@@ -16,6 +16,11 @@ class TDM;
 
 inline const int PageCapacity = 1000;
 
+// The manual cannot be opened (%1 the file, %2 the database's own text).
+inline const char *const ManualUnavailableMessage =
+    "Não foi possível abrir o manual %1.\n%2\n\nSe o seu usuário ainda não pertence ao grupo telvorim-operadores,"
+    " peça ao administrador que o inclua (adduser NOME telvorim-operadores) e entre de novo no sistema.";
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
@@ -42,8 +47,6 @@ public:
     QMenu *PopupMenu1;
     QAction *Incluirnovapgina1, *Excluirpginacorrente1;
 
-    // The SQL condition that picks the subject's pages.
-    static QString subjectCondition(const QString &subject);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "register/FieldRules.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -180,9 +181,7 @@ void FieldRules::lookUpDcbCode()
     const QString name = excipients.fieldByName(QStringLiteral("COMPONENTE")).asString();
     const bool wasOpen = dcb.active();
     dcb.close();
-    dcb.setCommandText(QStringLiteral("select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX,"
-                                      " DENSIDADE, FC, CODIGO from DCB where DESCRICAO = ")
-                       + sqlQuoted(name));
+    dcb.setCommandText(Sql::dcbByDescription(name));
     // The reference list always gets its own query back; it is read again
     // only when someone (the DCB panel) had it open.
     auto restore = [&dcb] {

@@ -1,6 +1,7 @@
 #include "register/SearchPanel.h"
 
 #include "data/DataModules.h"
+#include "data/Statements.h"
 #include "data/SqlText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -139,18 +140,6 @@ bool SearchPanel::offerMatches(RecordSet &matches, const QString &sql, ChoiceLis
     return false;
 }
 
-namespace {
-// "COLUMN LIKE 'text%'": names stored by the former rule ("acido citrico")
-// start with one of the text's other stored forms, and are found too.
-QString startsWith(const char *column, const QString &text)
-{
-    QStringList tests;
-    for (const QString &form : StoredNameForms(text))
-        tests << QLatin1String(column) + QStringLiteral(" LIKE ") + sqlLikePrefix(form);
-    return tests.size() == 1 ? tests.first() : QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-} // namespace
-
 void SearchPanel::SearchByName()
 {
     // Stored names are normalised, so the typed text is too and a plain,
@@ -159,17 +148,11 @@ void SearchPanel::SearchByName()
     const QString text = NomeComponente->text();
 
     RecordSet &names = m_dm.CompNome;
-    if (offerMatches(names,
-                     QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where ")
-                         + startsWith("COMPONENTE", text) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE"),
-                     *PainelPesqComp))
+    if (offerMatches(names, Sql::excipientsStartingWith(text), *PainelPesqComp))
         return;
     // No name starts so: the synonyms.
     RecordSet &synonyms = m_dm.SinoNome;
-    if (offerMatches(synonyms,
-                     QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where ") + startsWith("APELIDO", text)
-                         + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO"),
-                     *PainelPesqSino))
+    if (offerMatches(synonyms, Sql::excipientSynonymsStartingWith(text), *PainelPesqSino))
         return;
     synonyms.close();
     names.close();

@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -30,14 +29,14 @@ constexpr int excipientCount = 2000;
 // its window open. Seen from the server's monitoring tables.
 bool programIsUp(Connection &db, qint64 pid)
 {
-    QSqlQuery query(db.database());
-    query.prepare(QStringLiteral("select count(*), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
-                                 " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
-                                 " where a.mon$remote_pid = ?"));
-    query.addBindValue(pid);
-    if (!query.exec() || !query.next())
+    const auto rows =
+        db.selectRows(QStringLiteral("select count(*), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+                                     " from mon$attachments a join mon$record_stats r"
+                                     " on r.mon$stat_id = a.mon$stat_id where a.mon$remote_pid = ?"),
+                      {pid});
+    if (rows.isEmpty())
         return false;
-    return query.value(0).toInt() >= 2 && query.value(1).toLongLong() >= excipientCount;
+    return rows.first().at(0).toInt() >= 2 && rows.first().at(1).toLongLong() >= excipientCount;
 }
 
 // Runs the program. With `watch`, waits until the program is up (see

@@ -392,7 +392,9 @@ TEST_F(Window, TheStationIsFoundByTheProgramsOwnUpperCasing)
 {
     addUser(dm->mainDatabase, QStringLiteral("joão"), QStringLiteral("2"), true, false);
     // Stored with a capital Ã, which the program never makes from a small ã.
-    addStation(dm->mainDatabase, QStringLiteral("06"), QStringLiteral("JOÃO"), QStringLiteral("INTERFAC06"));
+    // (the set-up tool refuses a station for a user it does not know, so the row goes in by hand)
+    exec(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO)"
+                        " values ('06', 'INTERFAC06', 'ESTACAO', 'N', 'JOÃO')"));
     addStation(dm->mainDatabase, QStringLiteral("07"), QStringLiteral("joão"), QStringLiteral("INTERFAC07"));
     login(QStringLiteral("joão"), QStringLiteral("2"));
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -133,7 +132,7 @@ TEST_F(MainDatabase, TextsAreStoredAsWindows1252Bytes)
                           {QStringLiteral("Chá 日本")});
         FAIL() << "stored a character outside Windows-1252";
     } catch (const DbError &error) {
-        EXPECT_EQ(error.kind(), QStringLiteral("TextEncodingError"));
+        EXPECT_EQ(error.kindName(), QStringLiteral("TextEncodingError"));
         EXPECT_TRUE(error.serverText().contains(QStringLiteral("Windows-1252"))) << error.serverText().toStdString();
     }
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from COMPONEN where CODIGO = 'T2'")).toInt(), 0);
@@ -168,12 +167,11 @@ TEST_F(MainDatabase, SchemaRejectsWhatTheRegisterExpects)
 TEST_F(MainDatabase, ComponentTableHasItsColumnsInOrder)
 {
     auto db = installation->connect();
-    QSqlQuery query(db->database());
-    ASSERT_TRUE(query.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
-                                          " where rdb$relation_name = 'COMPONEN' order by rdb$field_position")));
     QStringList columns;
-    while (query.next())
-        columns << query.value(0).toString();
+    for (const auto &row : db->selectRows(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
+                                                         " where rdb$relation_name = 'COMPONEN'"
+                                                         " order by rdb$field_position")))
+        columns << row.at(0).toString();
     EXPECT_EQ(columns.size(), 63);
     EXPECT_EQ(columns, componentColumns());
     EXPECT_EQ(scalar(*db, QStringLiteral("select trim(rdb$character_set_name) from rdb$database")).toString(),

@@ -14,12 +14,11 @@
 #include <QWidget>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
 
 #include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
 #include <future>
 #include <thread>
@@ -55,11 +54,37 @@ protected:
     {
         return !shownMessages.shown.isEmpty()
             && shownMessages.shown.last().startsWith(QStringLiteral("error: ")
-                                                     + QString::fromUtf8(ConnectionLostMessage));
+                                                     + QStringLiteral("Não foi possível gravar: a conexão com o"
+                                                                      " servidor de banco de dados foi perdida."));
+    }
+    // Returns once another attachment's update of COMPONEN is under way on
+    // the server (there it waits for the row this one holds), or after a minute.
+    static void waitForBlockedUpdate(Connection &db)
+    {
+        const QDeadlineTimer limit(60000);
+        while (!limit.hasExpired()
+               && db.selectValue(QStringLiteral("select count(*) from mon$statements where mon$state = 1"
+                                                " and mon$attachment_id <> current_connection"
+                                                " and mon$sql_text starting with 'update COMPONEN'"))
+                          .toInt()
+                      == 0)
+            QThread::msleep(10);
     }
     static std::unique_ptr<TestInstallation> own;
 };
 std::unique_ptr<TestInstallation> Faults::own;
+
+// Where the random moments of a case come from: TELVORIM_FAULT_SEED replays
+// a run; otherwise a new seed, printed so that a failure can be replayed.
+quint32 faultSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("TELVORIM_FAULT_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::system()->generate();
+    std::printf("random moments from TELVORIM_FAULT_SEED=%u\n", used);
+    ::testing::Test::RecordProperty("TELVORIM_FAULT_SEED", std::to_string(used));
+    return used;
+}
 
 // The deletion of an excipient takes its synonyms with it in one
 // transaction; the server goes away in the middle of that transaction.
@@ -141,13 +166,11 @@ TEST_F(Faults, TwoWorkstationsOnOneExcipient)
     std::promise<void> holding;
     std::thread third([&] {
         Connection db(QStringLiteral("third"), mainDatabaseName(installation->serverAddress()));
-        QSqlDatabase qdb = db.database();
-        qdb.transaction();
-        QSqlQuery update(qdb);
-        update.exec(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
+        Transaction update(db);
+        update.run(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
         holding.set_value();
-        QThread::msleep(500);
-        qdb.commit();
+        waitForBlockedUpdate(db);
+        update.commit();
     });
     holding.get_future().wait();
     dm->Componentes.edit();
@@ -160,6 +183,74 @@ TEST_F(Faults, TwoWorkstationsOnOneExcipient)
         << shownMessages.shown.last().toStdString();
     EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 30.0);
     EXPECT_EQ(field("CUSTOUNITR").asFloat(), 30.0); // dropped: the screen shows what is stored
+}
+
+// A row that another workstation holds and does not let go: the write
+// waits a few seconds, not for ever, then is refused with the conflict
+// message, and nothing of it is stored.
+TEST_F(Faults, AWriteWaitsForAHeldRowOnlyAFewSeconds)
+{
+    dm->Componentes.open();
+    std::promise<void> holding, posted;
+    std::thread holder([&] {
+        Connection db(QStringLiteral("holder"), mainDatabaseName(installation->serverAddress()));
+        Transaction update(db);
+        update.run(QStringLiteral("update COMPONEN set CUSTOUNITR = 30 where CODIGO = '000001'"));
+        holding.set_value();
+        // Held until the post has come back; a post that never does is let
+        // go after a minute, and then writes its value, which the test sees.
+        posted.get_future().wait_for(std::chrono::minutes(1));
+        update.rollback();
+    });
+    holding.get_future().wait();
+    dm->Componentes.edit();
+    field("CUSTOUNITR").setAsString(QStringLiteral("40"));
+    dm->Componentes.post();
+    posted.set_value();
+    holder.join();
+    ASSERT_FALSE(shownMessages.shown.isEmpty());
+    EXPECT_TRUE(
+        shownMessages.shown.last().contains(QStringLiteral("outra estação está gravando este mesmo excipiente")))
+        << shownMessages.shown.last().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOUNITR from COMPONEN where CODIGO = '000001'")).toDouble(), 1.0);
+}
+
+// The server restarted while the program was idle (a restart, a restore):
+// the first action attaches again without a word and works.
+TEST_F(Faults, TheFirstActionAfterTheServerIsBackReconnectsSilently)
+{
+    dm->Componentes.open();
+    server().stop();
+    server().start();
+    dm->Componentes.next();
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(field("COMPONENTE").asString(), QStringLiteral("Talco"));
+    dm->Componentes.edit();
+    field("LOTE").setAsString(QStringLiteral("L2"));
+    dm->Componentes.post();
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000002'")), QStringLiteral("L2"));
+}
+
+// A change left pending by a lost connection is written by the first
+// refresh once the server is back; only rows the database refused stop a
+// refresh with the record set's own message.
+TEST_F(Faults, AChangeLeftByALostConnectionIsWrittenByTheRefresh)
+{
+    dm->Componentes.open();
+    server().stop();
+    dm->Componentes.edit();
+    field("LOTE").setAsString(QStringLiteral("L9"));
+    EXPECT_THROW(dm->Componentes.post(), SilentAbort);
+    EXPECT_TRUE(toldConnectionLost());
+    EXPECT_EQ(dm->Componentes.pendingCount(), 1);
+
+    server().start();
+    shownMessages.shown.clear();
+    dm->Componentes.refresh();
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dm->Componentes.pendingCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000001'")), QStringLiteral("L9"));
 }
 
 // A shutdown that the Firebird client library starts on a signal (as its own
@@ -254,13 +345,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheSystem,
 // whole, and a deleted one gone with all its synonyms or there with them.
 TEST_F(WholeProgram, KilledInTheMiddleOfItsPostsLeavesNoPartialRow)
 {
+    QRandomGenerator moments(faultSeed());
     for (int round = 0; round < 3; ++round) {
         QProcess program;
         start(program, "post");
-        const int posts = 2 + int(QRandomGenerator::global()->bounded(4));
+        const int posts = 2 + int(moments.bounded(4));
         for (int i = 0; i < posts; ++i)
             ASSERT_FALSE(nextLine(program).isEmpty()) << program.readAllStandardError().toStdString();
-        QThread::msleep(QRandomGenerator::global()->bounded(30));
+        QThread::msleep(moments.bounded(30));
         program.kill();
         program.waitForFinished();
     }

@@ -3,7 +3,6 @@
 #include "support/DataFixture.h"
 
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -200,11 +199,9 @@ TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
     EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
     dm->Componentes.remove();
 
-    QSqlQuery log(dm->mainDatabase.database());
-    ASSERT_TRUE(log.exec(QStringLiteral("select T from DELLOG order by N")));
     QStringList order;
-    while (log.next())
-        order << log.value(0).toString();
+    for (const auto &row : dm->mainDatabase.selectRows(QStringLiteral("select T from DELLOG order by N")))
+        order << row.at(0).toString();
     EXPECT_EQ(order, (QStringList{"SINONIMO", "INCOMPAT", "ITENSASS", "COMPONEN"}));
     EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco"));
     EXPECT_TRUE(dm->Sinonimos.isEmpty()); // reloaded for the excipient now current

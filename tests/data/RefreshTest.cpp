@@ -4,7 +4,6 @@
 #include "data/FirebirdRowSource.h"
 #include "support/DataFixture.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -119,13 +118,11 @@ TEST_F(IncrementalRefresh, ShowsWhatATransactionOlderThanTheLastReadCommitted)
     RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->mainDatabase),
                   SetDefinitions::componentes());
     auto other = connectStation();
-    QSqlDatabase late = other->dm->mainDatabase.database();
-    ASSERT_TRUE(late.transaction());
-    QSqlQuery update(late);
-    ASSERT_TRUE(update.exec(QStringLiteral("update COMPONEN set LOTE = 'tarde' where CODIGO = '000020'")));
+    Transaction late(other->dm->mainDatabase);
+    late.run(QStringLiteral("update COMPONEN set LOTE = 'tarde' where CODIGO = '000020'"));
     set.open();
     set.refresh();
-    ASSERT_TRUE(late.commit());
+    late.commit();
     set.refresh();
     EXPECT_TRUE(source->lastRead().byChanges);
     EXPECT_EQ(source->lastRead().fetchedRows, 1);

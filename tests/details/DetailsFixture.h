@@ -10,9 +10,6 @@
 #include "widgets/BoundGrid.h"
 #include "widgets/ChoiceListPanel.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 // Texts in failures as text.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -82,12 +79,10 @@ protected:
     QStringList stored(const QString &select)
     {
         QStringList lines;
-        QSqlQuery query(dm->mainDatabase.database());
-        EXPECT_TRUE(query.exec(select)) << select.toStdString();
-        while (query.next()) {
+        for (const auto &row : dm->mainDatabase.selectRows(select)) {
             QStringList cells;
-            for (int c = 0; c < query.record().count(); ++c)
-                cells << query.value(c).toString();
+            for (const QVariant &cell : row)
+                cells << cell.toString();
             lines << cells.join(QLatin1Char('|'));
         }
         return lines;

@@ -417,3 +417,62 @@ TEST_F(Substances, ASynonymOfNoComponentIsReportedAndTheTypedNameGoesOn)
     key(Qt::Key_Escape);
 }
 } // namespace
+
+// Another workstation deletes the excipient while a detail panel of it is
+// open: what is typed next is refused in the write's own transaction, with
+// the reason, nothing is stored, and the panel closes on the current list.
+TEST_F(Substances, ADetailOfAnExcipientDeletedElsewhereIsRefusedAndThePanelCloses)
+{
+    start();
+    auto other = connectStation();
+    const struct {
+        const char *title;
+        QAbstractButton *side;
+        DetailListPanel *panel;
+        QStringList keys; // typed texts, "\n" for Enter, "v" for Down
+        const char *table;
+        const char *link;
+    } cases[] = {
+        {"Sinônimos", panel()->botsinonimos, synonyms(), {"magnesia alba", "\n"}, "SINONIMO", "CODIGO"},
+        {"Incompatíveis", panel()->BotIncompat, incompatibles(), {"lactose", "\n"}, "INCOMPAT", "CODIGO"},
+        {"Itens",
+         panel()->BotItens,
+         items(),
+         {"lactose", "\n", "2", "\n", "Tudo", "\n", "v"},
+         "ITENSASS",
+         "CODIGOCOMP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        if (count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000001'")) == 0)
+            addComponent("000001", QStringLiteral("Amido"));
+        dm->Componentes.refresh();
+        makeCurrent("000001");
+        shownMessages.shown.clear();
+        click(c.side);
+        ASSERT_TRUE(c.panel->isVisible());
+        for (const char *table : {"SINONIMO", "INCOMPAT"})
+            other->dm->mainDatabase.executeDirect(
+                QStringLiteral("delete from %1 where CODIGO = '000001'").arg(QLatin1String(table)));
+        other->dm->mainDatabase.executeDirect(QStringLiteral("delete from ITENSASS where CODIGOCOMP = '000001'"));
+        other->dm->mainDatabase.executeDirect(QStringLiteral("delete from COMPONEN where CODIGO = '000001'"));
+
+        for (const QString &k : c.keys) {
+            if (k == QLatin1String("\n"))
+                key(Qt::Key_Return);
+            else if (k == QLatin1String("v"))
+                key(Qt::Key_Down);
+            else
+                type(k);
+        }
+        ASSERT_FALSE(shownMessages.shown.isEmpty());
+        EXPECT_TRUE(shownMessages.shown.last().contains(QStringLiteral("o excipiente foi removido por outra estação")))
+            << said();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2 = '000001'")
+                            .arg(QLatin1String(c.table), QLatin1String(c.link))),
+                  0);
+        EXPECT_FALSE(c.panel->isVisible());
+        EXPECT_FALSE(dm->Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000001")));
+        EXPECT_EQ(enabledSideButtons().size(), 8);
+    }
+}

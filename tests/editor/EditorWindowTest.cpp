@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/DataModules.h"
 #include "details/QualityControlPanel.h"
+#include "editor/EditorLogin.h"
 #include "editor/EditorWindow.h"
 #include "support/WindowFixture.h"
 #include "widgets/BoundGrid.h"
@@ -108,5 +109,58 @@ TEST_F(Editor, AnUnknownComponentIsRefused)
     start(QStringLiteral("999999"));
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: Componente 999999 não encontrado.")});
+}
+} // namespace
+
+namespace {
+// Ensidor opens behind the register's own login and workstation claim: a
+// user without the register right, a wrong password or a user without a
+// workstation never reaches the specifications.
+TEST_F(Editor, OnlyAUserWithTheRegisterRightAtTheirStationGetsIn)
+{
+    const struct {
+        QString name;
+        QString password;
+        bool accepted;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("carla"), QStringLiteral("4321"), false, QStringLiteral("Usuário carla não autorizado")},
+        {QStringLiteral("ana"), QStringLiteral("9999"), false, QStringLiteral("Senha incorreta. Tente novamente.")},
+        {QStringLiteral("nobody"), QStringLiteral("1"), false, QStringLiteral("Usuário nobody não autorizado")},
+        {QStringLiteral("bruno"), QStringLiteral("5678"), true, QString()},
+    };
+    for (const auto &c : cases) {
+        shownMessages.shown.clear();
+        Operator op;
+        EditorLogin editorLogin(*dm, op);
+        int accepted = 0;
+        QObject::connect(&editorLogin, &EditorLogin::accepted, [&] { ++accepted; });
+        editorLogin.show();
+        editorLogin.PainelLogin->EditNome->setText(c.name);
+        editorLogin.PainelLogin->EditSenhaU->setText(c.password);
+        QTest::keyClick(editorLogin.PainelLogin->EditSenhaU, Qt::Key_Return);
+        EXPECT_EQ(accepted, c.accepted ? 1 : 0) << c.name.toStdString();
+        EXPECT_EQ(editorLogin.loggedIn(), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(op.CurrentStation, QStringLiteral("02"));
+            EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select EMUSO from ESTACOES where ESTACAO = '02'")).toString(),
+                      QStringLiteral("S"));
+        } else {
+            EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("information: ") + c.message});
+            EXPECT_TRUE(editorLogin.isVisible());
+        }
+    }
+    // DORA has the right but no workstation: the claim's message, and the login closes.
+    shownMessages.shown.clear();
+    Operator op;
+    EditorLogin editorLogin(*dm, op);
+    editorLogin.show();
+    editorLogin.PainelLogin->EditNome->setText(QStringLiteral("dora"));
+    editorLogin.PainelLogin->EditSenhaU->setText(QStringLiteral("1"));
+    editorLogin.PainelLogin->ValidateLogin();
+    EXPECT_FALSE(editorLogin.loggedIn());
+    EXPECT_FALSE(editorLogin.isVisible());
+    EXPECT_EQ(shownMessages.shown.size(), 2);
 }
 } // namespace

@@ -7,16 +7,21 @@
 #include "data/SqlText.h"
 #include "help/ManualWindow.h"
 #include "platform/Desktop.h"
+#include "platform/InstallFolder.h"
 #include "support/DataFixture.h"
 #include "widgets/BoundControls.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -57,11 +62,10 @@ protected:
     {
         auto db = openManualDatabase(installation->folder());
         QStringList pages;
-        QSqlQuery query(db->database());
-        query.exec(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ")
-                   + sqlQuoted(subject) + QStringLiteral(" order by PAGINA"));
-        while (query.next())
-            pages << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+        for (const auto &row :
+             db->selectRows(QStringLiteral("select PAGINA, TEXTO from TUTORIAL where coalesce(ASSUNTO, '') = ")
+                            + sqlQuoted(subject) + QStringLiteral(" order by PAGINA")))
+            pages << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
         return pages;
     }
     TForm2 &open(const QString &subject)
@@ -277,5 +281,82 @@ TEST_F(Manual, TheEmptySubjectFindsItsPageAgain)
     EXPECT_EQ(dm->Tutorial.state(), DataSetState::Edit);
     close();
     EXPECT_EQ(stored(QString()), QStringList{"1:sem assunto"});
+}
+} // namespace
+
+namespace {
+// Every operator of a workstation writes the placement file, whoever made it.
+TEST_F(Manual, ThePlacementFileIsWritableByTheOperatorsGroup)
+{
+    QFile::remove(placementFile());
+    const mode_t previous = ::umask(022);
+    open(QStringLiteral("CÓDIGO"));
+    close();
+    ::umask(previous);
+    EXPECT_TRUE(QFile::permissions(placementFile()) & QFileDevice::WriteGroup);
+}
+
+// A manual that cannot be opened says what to do, in Portuguese, and no
+// empty manual window stays on the screen.
+TEST_F(Manual, AManualThatCannotBeOpenedSaysWhatToDo)
+{
+    dm->manualDatabase.setParam(QStringLiteral("Database"),
+                                installation->folder() + QStringLiteral("sem-acesso/TUTORIAL.BD"));
+    form = std::make_unique<TForm2>(*dm, QStringLiteral("CÓDIGO"), installation->folder());
+    form->show();
+    QTRY_VERIFY(!shownMessages.shown.isEmpty());
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(shownMessages.shown.size(), 1);
+    EXPECT_TRUE(shownMessages.shown.at(0).startsWith(QStringLiteral("error: Não foi possível abrir o manual ")))
+        << shownMessages.shown.at(0).toStdString();
+    EXPECT_TRUE(shownMessages.shown.at(0).contains(QStringLiteral("grupo telvorim-operadores")));
+}
+
+// The manual's lock files go beside the manual, in a folder its group shares.
+TEST(ManualLock, TheLockFolderLiesBesideTheManualAndIsSharedByItsGroup)
+{
+    const QByteArray saved = qgetenv("FIREBIRD_LOCK");
+    qunsetenv("FIREBIRD_LOCK");
+    QTemporaryDir dir;
+    const QString shared = dir.path() + QStringLiteral("/manual");
+    const QString programs = dir.path() + QStringLiteral("/programas/");
+    QDir().mkpath(shared);
+    QDir().mkpath(programs);
+    ::chmod(QFile::encodeName(shared).constData(), 02770);
+    QFile(shared + QStringLiteral("/TUTORIAL.BD")).open(QIODevice::WriteOnly);
+    QFile::link(shared + QStringLiteral("/TUTORIAL.BD"), programs + QStringLiteral("TUTORIAL.BD"));
+    const mode_t previous = ::umask(077);
+    const QString folder = useManualLockFolder(programs);
+    ::umask(previous);
+    const QString used = qEnvironmentVariable("FIREBIRD_LOCK");
+    qputenv("FIREBIRD_LOCK", saved);
+
+    EXPECT_EQ(folder, QFileInfo(shared).canonicalFilePath() + QStringLiteral("/.firebird-lock"));
+    EXPECT_EQ(used, folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(02770));
+}
+} // namespace
+
+namespace {
+// An installed register's folder holds a link to the placement file, which
+// lives in the operators' folder and need not exist yet.
+TEST(ManualPlacementFile, ALinkToAFileNotYetWrittenIsFollowed)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.path() + QStringLiteral("/manual/");
+    const QString programs = dir.path() + QStringLiteral("/programas/");
+    QDir().mkpath(shared);
+    QDir().mkpath(programs);
+    QFile::link(shared + QLatin1String(PlacementFileName), programs + QLatin1String(PlacementFileName));
+    ::chmod(QFile::encodeName(programs).constData(), 0555); // like /usr/lib/telvorim
+    EXPECT_NO_THROW(readPlacementFile(programs));
+    ManualPlacement moved;
+    moved.top = 10;
+    EXPECT_NO_THROW(writePlacementFile(programs, moved));
+    ::chmod(QFile::encodeName(programs).constData(), 0755);
+    EXPECT_TRUE(QFileInfo(programs + QLatin1String(PlacementFileName)).isSymLink());
+    EXPECT_EQ(readPlacementFile(programs).placement.top, 10);
 }
 } // namespace

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -55,14 +54,13 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
     auto db = installation->connect();
     int excipients = 0;
     for (const DemoComponent &c : demoComponents()) {
-        QSqlQuery query(db->database());
-        query.prepare(QStringLiteral("select COMPONENTE, octet_length(COMPONENTE), CONTROLADA, octet_length(CONTROLADA)"
-                                     " from COMPONEN where CODIGO = ?"));
-        query.addBindValue(QString::fromUtf8(c.code));
-        ASSERT_TRUE(query.exec() && query.next()) << c.code;
-        EXPECT_EQ(query.value(1).toInt(), query.value(0).toString().size()) << c.code;
-        EXPECT_EQ(query.value(2).toString(), QStringLiteral("Não"));
-        EXPECT_EQ(query.value(3).toInt(), 3); // "ã" is one byte
+        const auto rows = db->selectRows(QStringLiteral("select COMPONENTE, octet_length(COMPONENTE), CONTROLADA,"
+                                                        " octet_length(CONTROLADA) from COMPONEN where CODIGO = ?"),
+                                         {QString::fromUtf8(c.code)});
+        ASSERT_EQ(rows.size(), 1) << c.code;
+        EXPECT_EQ(rows[0].at(1).toInt(), rows[0].at(0).toString().size()) << c.code;
+        EXPECT_EQ(rows[0].at(2).toString(), QStringLiteral("Não"));
+        EXPECT_EQ(rows[0].at(3).toInt(), 3); // "ã" is one byte
         excipients += QLatin1String(c.group) == QLatin1String("EXC");
     }
     // Names are stored normalised: first letter a to z capitalised, the rest
@@ -123,12 +121,11 @@ TEST_F(DemoInstallation, UsersAreFoundByTheirScrambledNames)
     demoUsers(&count);
     EXPECT_EQ(count, int(std::size(users)));
     for (const auto &u : users) {
-        QSqlQuery query(db->database());
-        query.prepare(QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"));
-        query.addBindValue(QLatin1String(u.user));
-        ASSERT_TRUE(query.exec() && query.next()) << u.name;
-        EXPECT_EQ(query.value(0).toString(), QLatin1String(u.password)) << u.name;
-        EXPECT_EQ(query.value(1).toString(), QLatin1String(u.access)) << u.name;
+        const auto rows = db->selectRows(QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"),
+                                         {QString(QLatin1String(u.user))});
+        ASSERT_EQ(rows.size(), 1) << u.name;
+        EXPECT_EQ(rows[0].at(0).toString(), QLatin1String(u.password)) << u.name;
+        EXPECT_EQ(rows[0].at(1).toString(), QLatin1String(u.access)) << u.name;
         EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from ESTACOES where upper(USUARIO) = '%1'")
                                   .arg(QLatin1String(u.name)))
                       .toInt(),
@@ -163,8 +160,12 @@ TEST(SetupTool, RefusesWhatItCannotDo)
     QTemporaryDir dir;
     const QString taken = dir.path() + QStringLiteral("/taken");
     QDir().mkpath(taken);
-    QFile(taken + QStringLiteral("/something")).open(QIODevice::WriteOnly);
+    QFile(taken + QStringLiteral("/TELVORIM.INI")).open(QIODevice::WriteOnly);
     EXPECT_THROW(createInstallation(taken), SetupError);
+    // Other files beside do not stop a new installation (a workstation's manual/ folder).
+    const QString beside = dir.path() + QStringLiteral("/beside");
+    QDir().mkpath(beside + QStringLiteral("/manual"));
+    EXPECT_NO_THROW(createInstallation(beside));
 
     TestInstallation running;
     // A second installation on the same port cannot start while the first runs.
@@ -174,7 +175,7 @@ TEST(SetupTool, RefusesWhatItCannotDo)
         FirebirdServer(second).start();
         FAIL() << "started a second server on a taken port";
     } catch (const SetupError &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("already in use"))) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("já está em uso"))) << error.what();
     }
     EXPECT_EQ(FirebirdServer(second).runningPid(), 0);
     EXPECT_THROW(FirebirdServer(dir.path() + QStringLiteral("/none")).start(), SetupError);

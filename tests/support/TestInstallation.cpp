@@ -10,8 +10,6 @@
 #include "data/DbError.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
 #include <csignal>
@@ -143,10 +141,5 @@ void TestInstallation::reset() const
 
 QVariant scalar(Connection &db, const QString &sql)
 {
-    QSqlQuery query(db.database());
-    if (!query.exec(sql))
-        throw DbError::fromSql(query.lastError());
-    if (!query.next())
-        return {};
-    return query.value(0);
+    return db.selectValue(sql);
 }

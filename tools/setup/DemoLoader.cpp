@@ -9,7 +9,6 @@
 #include "platform/NameNormalisation.h"
 
 #include <QSet>
-#include <QSqlQuery>
 #include <cmath>
 
 namespace {
@@ -42,10 +41,11 @@ QString salePrice(const DemoComponent &c)
 
 int count(Connection &db, const QString &table)
 {
-    QSqlQuery query(db.database());
-    if (!query.exec(QStringLiteral("select count(*) from ") + table) || !query.next())
-        throw SetupError(QStringLiteral("Cannot read %1").arg(table));
-    return query.value(0).toInt();
+    try {
+        return db.selectValue(QStringLiteral("select count(*) from ") + table).toInt();
+    } catch (const DbError &error) {
+        throw SetupError(QStringLiteral("Não foi possível ler %1: %2").arg(table, error.serverText()));
+    }
 }
 
 // The demo is a register in use for years: a name that begins with an
@@ -71,7 +71,7 @@ void insertAll(Connection &db)
                                         " FATORDILUICAO, USAEXCIPIENTE, USOCONTINUO, GRUPOF, USAR_FORMPRECO, DCB,"
                                         " QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, FICHATECNICA)"
                                         " values (?, ?, ?, ?, ?, 'Não', ?, ?, ?, ?, 1, ?, 1, 'S', 'N', 'N', 'S', ?,"
-                                        " ?, ?, ?, cast(? as blob sub_type text character set utf8))"),
+                                        " ?, ?, ?, ?)"),
                          {text(c.code), name, text(c.group), text(c.unit), text(c.saleUnit), text(c.cost),
                           text(c.multiplier), text(c.divisor), salePrice(c), orNull(*c.density ? c.density : "1"),
                           orNull(c.dcb), 5000.0, 1000.0, 20000.0, orNull(c.technicalSheet)});
@@ -137,13 +137,14 @@ void loadDemoData(const QString &folder)
 {
     auto db = openMainDatabase(folder);
     if (count(*db, QStringLiteral("COMPONEN")) > 0 || count(*db, QStringLiteral("USUARIOS")) > 0)
-        throw SetupError(QStringLiteral("The installation %1 already holds components or users;"
-                                        " the demo data is loaded only into a new installation.")
+        throw SetupError(QStringLiteral("A instalação %1 já tem componentes ou usuários;"
+                                        " os dados de demonstração só vão para uma instalação nova.")
                              .arg(folder));
     try {
         insertAll(*db);
         loadManualPages(*openManualDatabase(folder));
     } catch (const DbError &error) {
-        throw SetupError(QStringLiteral("Cannot load the demo data: %1").arg(error.serverText()));
+        throw SetupError(
+            QStringLiteral("Não foi possível carregar os dados de demonstração: %1").arg(error.serverText()));
     }
 }

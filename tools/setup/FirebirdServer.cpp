@@ -5,6 +5,8 @@
 #include "data/SqlText.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,15 +36,16 @@ QString firebirdLibFolder()
         if (QFileInfo::exists(folder + QStringLiteral("/intl/libfbintl.so")))
             return folder;
     }
-    throw SetupError(QStringLiteral("Firebird 3 is not installed (no firebird/3.0/intl/libfbintl.so under /usr/lib);"
-                                    " install the packages firebird3.0-server and firebird3.0-utils."));
+    throw SetupError(
+        QStringLiteral("O Firebird 3 não está instalado (falta firebird/3.0/intl/libfbintl.so em /usr/lib);"
+                       " instale os pacotes firebird3.0-server e firebird3.0-utils."));
 }
 
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        throw SetupError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
 }
 
 // A copy, not a link: the engine refuses an intl module reached through a link.
@@ -51,13 +54,13 @@ void copyFile(const QString &from, const QString &to)
     QFile::remove(to);
     const QString source = QFileInfo(from).canonicalFilePath();
     if (source.isEmpty() || !QFile::copy(source, to))
-        throw SetupError(QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+        throw SetupError(QStringLiteral("Não foi possível copiar %1 para %2").arg(from, to));
 }
 
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw SetupError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw SetupError(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
 }
 
 sockaddr_in loopback(int port)
@@ -113,6 +116,65 @@ bool portListening(int port)
     return false;
 }
 
+// Addresses with a socket listening on port, from the kernel's tables.
+QStringList listeningAddresses(int port)
+{
+    QStringList found;
+    const QByteArray hexPort = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile table{QString::fromLatin1(name)};
+        if (!table.open(QIODevice::ReadOnly))
+            continue;
+        table.readLine(); // the heading
+        while (!table.atEnd()) {
+            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+            if (fields.size() <= 3 || fields.at(3) != "0A" || !fields.at(1).endsWith(hexPort))
+                continue;
+            const QByteArray hex = fields.at(1).left(fields.at(1).indexOf(':'));
+            // The kernel prints each 32-bit word of the address in the machine's order.
+            unsigned char bytes[16] = {};
+            const int words = int(hex.size() / 8);
+            if (words != 1 && words != 4)
+                continue;
+            for (int word = 0; word < words; ++word) {
+                const quint32 raw = hex.mid(word * 8, 8).toUInt(nullptr, 16);
+                for (int b = 0; b < 4; ++b)
+                    bytes[word * 4 + b] = quint8(raw >> (8 * b));
+            }
+            char text[INET6_ADDRSTRLEN] = {};
+            if (words == 1 && ::inet_ntop(AF_INET, bytes, text, sizeof text))
+                found.append(QLatin1String(text));
+            else if (words == 4 && ::inet_ntop(AF_INET6, bytes, text, sizeof text))
+                found.append(QStringLiteral("[%1]").arg(QLatin1String(text)));
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+QString newPassword()
+{
+    static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return password;
+}
+
+QString configValue(const QString &file, const QString &key)
+{
+    QFile conf(file);
+    if (!conf.open(QIODevice::ReadOnly))
+        return {};
+    QString value;
+    while (!conf.atEnd()) {
+        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
+        if (line.section(QLatin1Char('='), 0, 0).trimmed() == key)
+            value = line.section(QLatin1Char('='), 1).trimmed();
+    }
+    return value;
+}
+
 QString tail(const QString &path, int lines)
 {
     QFile file(path);
@@ -128,7 +190,8 @@ int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
-        throw SetupError(QStringLiteral("Cannot open a socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw SetupError(
+            QStringLiteral("Não foi possível abrir um soquete: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     int port = 0;
@@ -137,16 +200,30 @@ int freeLoopbackPort()
         port = ntohs(address.sin_port);
     ::close(fd);
     if (port == 0)
-        throw SetupError(QStringLiteral("No free port on 127.0.0.1"));
+        throw SetupError(QStringLiteral("Não há porta livre em 127.0.0.1"));
     return port;
 }
 
-bool portAcceptsConnections(int port)
+bool isLoopbackAddress(const QString &address)
+{
+    if (address.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = address.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+bool portAcceptsConnections(int port, const QString &host)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     sockaddr_in address = loopback(port);
+    if (host != QLatin1String("127.0.0.1"))
+        ::inet_pton(AF_INET, host.toLatin1().constData(), &address.sin_addr);
     const bool accepted = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
@@ -170,7 +247,7 @@ void runIsql(const QString &script, const QStringList &environment)
 {
     QTemporaryFile input;
     if (!input.open() || input.write(script.toUtf8()) < 0 || !input.flush())
-        throw SetupError(QStringLiteral("Cannot write a temporary isql script"));
+        throw SetupError(QStringLiteral("Não foi possível gravar um roteiro temporário do isql"));
     QProcess isql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &entry : environment)
@@ -180,12 +257,12 @@ void runIsql(const QString &script, const QStringList &environment)
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), input.fileName()});
     if (!isql.waitForStarted())
-        throw SetupError(QStringLiteral("isql-fb cannot be started; install the package firebird3.0-utils."));
+        throw SetupError(QStringLiteral("Não foi possível iniciar o isql-fb; instale o pacote firebird3.0-utils."));
     isql.waitForFinished(120000);
     const QString output = QString::fromLocal8Bit(isql.readAll()).trimmed();
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0
         || output.contains(QLatin1String("Statement failed")))
-        throw SetupError(QStringLiteral("isql-fb failed:\n%1").arg(output));
+        throw SetupError(QStringLiteral("O isql-fb falhou:\n%1").arg(output));
 }
 
 FirebirdServer::FirebirdServer(const QString &installFolder)
@@ -206,7 +283,7 @@ QString FirebirdServer::mainDatabaseFile() const
 void FirebirdServer::prepare(int port, const QString &listenAddress) const
 {
     if (runningPid())
-        throw SetupError(QStringLiteral("The server of %1 is running; stop it first.").arg(m_folder));
+        throw SetupError(QStringLiteral("O servidor de %1 está em execução; pare-o antes.").arg(m_folder));
     const QString lib = firebirdLibFolder();
     const QString r = root();
     makeFolder(r + QStringLiteral("lock"));
@@ -215,7 +292,11 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
                                                                   "RemoteServicePort = %2\n"
                                                                   "RemoteBindAddress = %4\n"
                                                                   "SecurityDatabase = %3security3.fdb\n"
-                                                                  "UdfAccess = None\n")
+                                                                  "AuthServer = Srp\n"
+                                                                  "WireCrypt = Required\n"
+                                                                  "DatabaseAccess = Restrict %1dados\n"
+                                                                  "UdfAccess = None\n"
+                                                                  "ExternalFileAccess = None\n")
                                                        .arg(m_folder)
                                                        .arg(port)
                                                        .arg(r, listenAddress)
@@ -231,59 +312,118 @@ void FirebirdServer::prepare(int port, const QString &listenAddress) const
     const QString security = r + QStringLiteral("security3.fdb");
     QFile::remove(security);
     if (!QFileInfo::exists(securityScript))
-        throw SetupError(QStringLiteral("%1 is missing; install the package firebird3.0-server.").arg(securityScript));
+        throw SetupError(QStringLiteral("Falta %1; instale o pacote firebird3.0-server.").arg(securityScript));
     const QStringList env = {QStringLiteral("FIREBIRD=") + r,
                              QStringLiteral("FIREBIRD_LOCK=") + r + QStringLiteral("lock")};
     runIsql(
         QStringLiteral("CREATE DATABASE %1;\nINPUT %2;\nCOMMIT;\n").arg(sqlQuoted(security), sqlQuoted(securityScript)),
         env);
-    runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD 'qelvandor';\nCOMMIT;\n")
-                .arg(sqlQuoted(security)),
+    QString password = QLatin1String(FixedSysdbaPassword);
+    QFile::remove(passwordFile());
+    if (!isLoopbackAddress(listenAddress)) {
+        password = newPassword();
+        QFile file(passwordFile());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(password.toLatin1() + '\n') < 0)
+            throw SetupError(QStringLiteral("Não foi possível gravar %1: %2").arg(passwordFile(), file.errorString()));
+    }
+    runIsql(QStringLiteral("CONNECT %1 USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD %2;\nCOMMIT;\n")
+                .arg(sqlQuoted(security), sqlQuoted(password)),
             env);
+}
+
+QString FirebirdServer::passwordFile() const
+{
+    return root() + QStringLiteral("sysdba.senha");
+}
+
+QString FirebirdServer::sysdbaPassword() const
+{
+    QFile file(passwordFile());
+    if (!file.exists())
+        return QLatin1String(FixedSysdbaPassword);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SetupError(QStringLiteral("Não foi possível ler a senha do servidor em %1: %2")
+                             .arg(passwordFile(), file.errorString()));
+    return QString::fromLatin1(file.readLine()).trimmed();
+}
+
+QString FirebirdServer::listenAddress() const
+{
+    const QString address = configValue(root() + QStringLiteral("firebird.conf"), QStringLiteral("RemoteBindAddress"));
+    return address.isEmpty() ? QStringLiteral("0.0.0.0") : address;
+}
+
+QString FirebirdServer::localAddress() const
+{
+    const QString address = listenAddress();
+    if (address == QLatin1String("0.0.0.0") || address == QLatin1String("::") || isLoopbackAddress(address))
+        return QStringLiteral("127.0.0.1");
+    return address;
+}
+
+QString FirebirdServer::listenDescription() const
+{
+    const int p = port();
+    QStringList where;
+    for (const QString &address : listeningAddresses(p))
+        where.append(QStringLiteral("%1:%2").arg(address).arg(p));
+    return where.isEmpty() ? QStringLiteral("%1:%2").arg(listenAddress()).arg(p) : where.join(QStringLiteral(", "));
 }
 
 int FirebirdServer::port() const
 {
-    QFile conf(root() + QStringLiteral("firebird.conf"));
-    if (!conf.open(QIODevice::ReadOnly))
-        return 0;
-    while (!conf.atEnd()) {
-        const QString line = QString::fromUtf8(conf.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("RemoteServicePort")))
-            return line.section(QLatin1Char('='), 1).trimmed().toInt();
-    }
-    return 0;
+    return configValue(root() + QStringLiteral("firebird.conf"), QStringLiteral("RemoteServicePort")).toInt();
 }
 
 qint64 FirebirdServer::runningPid() const
 {
     QFile pidFile(root() + QStringLiteral("firebird.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
-    if (!processAlive(pid))
-        return 0;
-    // A recycled pid of another program is not our server.
-    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return exe.endsWith(QLatin1String("/firebird")) ? pid : 0;
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+        // A recycled pid of another program is not our server.
+        if (processAlive(pid)
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(QLatin1String("/firebird")))
+            return pid;
+    }
+    // A server that a service manager started has no pid file here: it is
+    // the firebird process whose root is this one (as far as this user may
+    // look into other processes).
+    const QByteArray wanted = "FIREBIRD=" + QFile::encodeName(root());
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString dir = processes.next();
+        bool numeric = false;
+        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&numeric);
+        if (!numeric || !QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget().endsWith(QLatin1String("/firebird")))
+            continue;
+        QFile environment(dir + QStringLiteral("/environ"));
+        if (!environment.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &entry : environment.readAll().split('\0'))
+            if (entry == wanted || entry + '/' == wanted)
+                return processAlive(pid) ? pid : 0;
+    }
+    return 0;
 }
 
 bool FirebirdServer::start() const
 {
     if (!QFileInfo::exists(serverBinary))
-        throw SetupError(QStringLiteral("The Firebird server is not installed (%1 is missing);"
-                                        " install the package firebird3.0-server.")
+        throw SetupError(QStringLiteral("O servidor Firebird não está instalado (falta %1);"
+                                        " instale o pacote firebird3.0-server.")
                              .arg(serverBinary));
     const int p = port();
     if (p == 0)
-        throw SetupError(QStringLiteral("%1 is not an installation folder (no servidor/firebird.conf);"
-                                        " make one with: telvorim-setup create %1")
+        throw SetupError(QStringLiteral("%1 não é uma pasta de instalação (falta servidor/firebird.conf);"
+                                        " crie uma com: telvorim-setup create %1")
                              .arg(m_folder));
     if (runningPid())
         return false;
     if (!portFree(p))
-        throw SetupError(QStringLiteral("Port %1 on 127.0.0.1 is already in use by another program;"
-                                        " the server of %2 cannot start.")
+        throw SetupError(QStringLiteral("A porta %1 já está em uso por outro programa;"
+                                        " o servidor de %2 não pode iniciar.")
                              .arg(p)
                              .arg(m_folder));
 
@@ -300,16 +440,16 @@ bool FirebirdServer::start() const
     server.setStandardErrorFile(r + QStringLiteral("firebird.out"), QIODevice::Append);
     qint64 pid = 0;
     if (!server.startDetached(&pid))
-        throw SetupError(QStringLiteral("Cannot start %1: %2").arg(serverBinary, server.errorString()));
+        throw SetupError(QStringLiteral("Não foi possível iniciar %1: %2").arg(serverBinary, server.errorString()));
     writeFile(r + QStringLiteral("firebird.pid"), QByteArray::number(pid) + '\n');
 
     QDeadlineTimer deadline(20000);
-    while (!portAcceptsConnections(p)) {
+    while (!portAcceptsConnections(p, localAddress())) {
         if (!processAlive(pid) || deadline.hasExpired()) {
             if (processAlive(pid))
                 ::kill(pid_t(pid), SIGKILL);
             QFile::remove(r + QStringLiteral("firebird.pid"));
-            throw SetupError(QStringLiteral("The Firebird server of %1 did not start.\n%2\n%3")
+            throw SetupError(QStringLiteral("O servidor Firebird de %1 não iniciou.\n%2\n%3")
                                  .arg(m_folder, tail(r + QStringLiteral("firebird.out"), 10),
                                       tail(r + QStringLiteral("firebird.log"), 10)));
         }

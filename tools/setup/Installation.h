@@ -18,7 +18,14 @@ void createInstallation(const QString &folder, int port = 0,
 // server at serverAddress ("192.168.0.10/3051"): TELVORIM.INI naming it, and
 // the manual TUTORIAL.BD with the suite's pages when the folder has none yet
 // (an existing manual and the operators' pages in it are kept).
-void prepareWorkstation(const QString &folder, const QString &serverAddress);
+// With passwordFile (the server's servidor/sysdba.senha, copied over), the
+// workstation attaches with that password, kept in its sysdba.senha for the
+// operators' group alone.
+void prepareWorkstation(const QString &folder, const QString &serverAddress, const QString &passwordFile = {});
+
+// The group of the operators on an installed machine: they write the manual
+// and read the server's password, and nothing else of the register's.
+inline const char *const OperatorsGroupName = "telvorim-operadores";
 
 // The main database of an installation: through its server when it runs
 // (a file the server holds must not be opened embedded), embedded otherwise.
