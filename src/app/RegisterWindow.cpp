@@ -20,6 +20,7 @@
 #include "register/TechnicalSheetPanel.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
+#include "widgets/FocusGuard.h"
 #include "widgets/OverlayPanel.h"
 #include "widgets/RecordNavigator.h"
 
@@ -41,15 +42,14 @@ TFormCadCaps::TFormCadCaps()
     PainelComponentes->setGeometry(0, 0, 800, 600);
     connect(PainelComponentes->BotFecharComp, &QPushButton::clicked, this,
             [this] { runGuarded([this] { BotFecharCompClick(); }); });
-    m_focusGuard = connect(qApp, &QApplication::focusChanged, this,
-                           [this](QWidget *, QWidget *now) { keepFocusOffCoveredControls(now); });
+    m_focusGuard = new FocusGuard(this, [this] { return topOverlay(); });
 }
 
 TFormCadCaps::~TFormCadCaps()
 {
     // The focus moves while the window goes; its guard must not outlive it,
     // nor the filters that read the panels' controls as these go.
-    disconnect(m_focusGuard);
+    delete m_focusGuard;
     delete contextHelp;
     delete fieldRules;
 }
@@ -221,13 +221,6 @@ QAbstractButton *TFormCadCaps::cancelButton() const
     return PainelComponentes->escapeCloses() ? PainelComponentes->BotFecharComp : nullptr;
 }
 
-void TFormCadCaps::keepFocusOffCoveredControls(QWidget *now)
-{
-    // Tab or a click never leaves the focus on a control under an open panel.
-    if (OverlayPanel *top = topOverlay(); top && top->covers(now))
-        top->focusFirstControl();
-}
-
 void TFormCadCaps::applyScreenColour(QWidget *widget)
 {
     QPalette palette = widget->palette();
@@ -300,6 +293,7 @@ void TFormCadCaps::keyPressEvent(QKeyEvent *event)
 
 void TFormCadCaps::openRegister()
 {
+    fieldRules->closeCostFieldsWithoutTheRight();
     PainelComponentes->show();
     PainelComponentes->setEscapeCloses(true);
     PainelComponentes->DBNavigator1->setEnabled(true);

@@ -14,6 +14,7 @@ class AssociatedItemsPanel;
 class ContextHelp;
 class DcbPanel;
 class FieldRules;
+class FocusGuard;
 class IncompatiblesPanel;
 class LastPurchasesPanel;
 class QualityControlPanel;
@@ -98,13 +99,12 @@ private:
     void addOverlay(OverlayPanel *panel, QPushButton *sideButton = nullptr);
     // The open panel on top, or nullptr.
     OverlayPanel *topOverlay() const;
-    void keepFocusOffCoveredControls(QWidget *now);
     // The help subjects of the controls and the controls that show PopupMenu1.
     void wireContextHelp();
 
     TDM *m_dm = nullptr;
     TDM2 *m_dm2 = nullptr;
     QList<OverlayPanel *> m_openOverlays; // in the order they opened
-    QMetaObject::Connection m_focusGuard;
+    FocusGuard *m_focusGuard = nullptr;
     bool m_activated = false;
 };

@@ -9,12 +9,7 @@ QString sqlQuoted(const QString &text)
 
 QString sqlLikePrefix(const QString &prefix)
 {
-    QString pattern;
-    pattern.reserve(prefix.size() + 8);
-    for (QChar c : prefix) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return sqlQuoted(pattern + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
+    // The operator's "%" and "_" stay wildcards, as they always were in the
+    // name search ("%cido" finds "acido citrico"); only the quote is doubled.
+    return sqlQuoted(prefix + QLatin1Char('%'));
 }

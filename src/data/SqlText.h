@@ -6,7 +6,7 @@
 // 'text' with every single quote doubled.
 QString sqlQuoted(const QString &text);
 
-// The pattern of a LIKE that matches the texts starting with prefix, with
-// its ESCAPE clause: '%', '_' and the escape character typed by the operator
-// match themselves. For "... where NAME LIKE " + sqlLikePrefix(text).
+// The pattern of a LIKE that matches the texts starting with prefix: 'prefix%'
+// with its quotes doubled. A '%' or '_' in prefix is a wildcard of the match.
+// For "... where NAME LIKE " + sqlLikePrefix(text).
 QString sqlLikePrefix(const QString &prefix);

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
 #include <QLabel>
@@ -82,11 +83,13 @@ EditorWindow::EditorWindow(Connection &db, const QString &componentCode, QWidget
     EditEnsaio->setObjectName(QStringLiteral("EditEnsaio"));
     EditEnsaio->setGeometry(118, 474, 650, 24);
     EditEnsaio->setMaxLength(100);
+    refuseUnstorableText(EditEnsaio);
     caption(QStringLiteral("Especificação"), {12, 502, 100, 24}, this);
     EditEspecificacao = new QLineEdit(this);
     EditEspecificacao->setObjectName(QStringLiteral("EditEspecificacao"));
     EditEspecificacao->setGeometry(118, 502, 650, 24);
     EditEspecificacao->setMaxLength(250);
+    refuseUnstorableText(EditEspecificacao);
     BotIncluir = button("BotIncluir", QStringLiteral("&Incluir no catálogo"), {12, 534, 220, 30}, this);
     BotFechar = button("BotFechar", QStringLiteral("&Fechar"), {548, 534, 220, 30}, this);
 

@@ -21,6 +21,7 @@ DcbPanel::DcbPanel(MainPanel &mainPanel, TDM &dm, TDM2 &dm2)
     EditDescr = new QLineEdit(this);
     EditDescr->setObjectName(QStringLiteral("EditDescr"));
     EditDescr->setGeometry(12, 33, 340, 25);
+    refuseUnstorableText(EditDescr);
     BitBtn1 = new QPushButton(QStringLiteral("&Voltar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(562, 32, 185, 29);
@@ -106,10 +107,12 @@ bool DcbPanel::eventFilter(QObject *watched, QEvent *event)
 void DcbPanel::BitBtn4Click()
 {
     RecordSet &excipients = m_dm.Componentes;
+    // The code of the row the operator chose, taken before anything else
+    // runs: the edit's own rules may move the focus and read the list again.
+    const QString chosen = m_dm2.DCB.fieldByName(QStringLiteral("DCB")).asString();
     try {
         excipients.edit();
-        excipients.fieldByName(QStringLiteral("DCB"))
-            .setAsString(m_dm2.DCB.fieldByName(QStringLiteral("DCB")).asString());
+        excipients.fieldByName(QStringLiteral("DCB")).setAsString(chosen);
         excipients.post();
     } catch (const std::exception &) {
         // The row stays in editing; the panel closes all the same.

@@ -88,6 +88,15 @@ void FieldRules::focusNextField(QWidget *from)
     }
 }
 
+void FieldRules::closeCostFieldsWithoutTheRight()
+{
+    const bool closed = !financial();
+    MainPanel &p = m_panel;
+    for (BoundEdit *cost : {p.DBEdit2, p.DBEdit5, p.DBEdit8, p.DBEdit16})
+        cost->setReadOnly(closed);
+    p.DBComboBox2->setReadOnly(closed);
+}
+
 bool FieldRules::passOver(QWidget *field)
 {
     if (financial())

@@ -32,6 +32,11 @@ public:
     // Moves the focus to the next control in tab order, as Tab would.
     static void focusNextField(QWidget *from);
 
+    // Once the operator is known: without the financial right the cost and
+    // price fields take no input at all, whatever reaches them (a key, the
+    // wheel, a drop, a paste, the list's arrow); they still show their values.
+    void closeCostFieldsWithoutTheRight();
+
     // The handlers, by control.
     void DBEdit1Enter();
     void DBEdit1KeyEnter();

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "register/MainPanel.h"
 #include "platform/NameNormalisation.h"
+#include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ SearchPanel::SearchPanel(MainPanel &mainPanel, TDM &dm)
     NomeComponente->setPalette(navy);
     NomeComponente->setFont(bold);
     NomeComponente->installEventFilter(this);
+    refuseUnstorableText(NomeComponente);
     // The box belongs to the main panel's field sets.
     mainPanel.addToFieldSets(NomeComponente);
 

@@ -8,9 +8,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 // Whether a focus change is the operator's move between controls, rather
 // than the window losing or regaining the focus or a menu opening.
 bool isOperatorFocus(Qt::FocusReason reason);
+
+// Puts back the last text that could stand when a change of line's text
+// (typed, dropped, pasted from the menu, composed) is not accepted, then
+// calls refused with the text taken back; edited follows an accepted one.
+void takeBackRefusedText(QLineEdit *line, std::function<bool(const QString &)> accepts,
+                         std::function<void(const QString &)> refused, std::function<void()> edited = {});
+
+// A line edit bound to no column (a search text, a user name) refuses what
+// could never be stored, as the bound controls do: a typed character with a
+// beep; pasted, dropped or composed text with the reason.
+void refuseUnstorableText(QLineEdit *edit);
 
 // Shows the display form without focus and the plain value with it.
 class BoundEdit : public QLineEdit, public FieldLink {
@@ -82,10 +95,12 @@ protected:
     void showText(const QString &text) override { setPlainText(text); }
     bool isReadOnly() const override { return QPlainTextEdit::isReadOnly(); }
     int keptLength() const override;
+    bool oneLine() const override { return false; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 };
 
 // Read-only display of a column, in its display form.

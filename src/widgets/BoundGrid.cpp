@@ -2,8 +2,10 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "widgets/BoundControls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -180,34 +183,54 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QStringList &items = m_grid->gridModel()->gridColumn(index.column()).pickList;
+        QWidget *editor = nullptr;
+        QLineEdit *line = nullptr;
         if (items.isEmpty()) {
-            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-            m_grid->editorOpened(editor);
-            return editor;
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+            line = qobject_cast<QLineEdit *>(editor);
+        } else {
+            auto *list = new QComboBox(parent);
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->addItems(items);
+            editor = list;
+            line = list->lineEdit();
         }
-        auto *list = new QComboBox(parent);
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->addItems(items);
-        m_grid->editorOpened(list);
-        return list;
+        // Drops, the menu's paste and input methods are checked after the fact.
+        if (line)
+            takeBackRefusedText(
+                line, [this, column = index.column()](const QString &text) { return accepts(column, text, 0); },
+                [this, column = index.column()](const QString &text) { refuse(column, text); });
+        m_grid->editorOpened(editor);
+        return editor;
     }
-    // Typed characters pass the same check as in a bound edit.
+    // Typed characters pass the same check as in a bound edit; so does a
+    // paste. The wheel never chooses in a cell's list.
     bool eventFilter(QObject *editor, QEvent *event) override
     {
+        if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(editor))
+            return true;
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             // A key that opened the editor was seen already, by the grid.
             if (!m_grid->passingKeyOn() && m_grid->keyHook() && m_grid->keyHook()(key))
                 return true;
-            auto *line = qobject_cast<QLineEdit *>(editor);
-            const RecordSet *set = m_grid->gridModel()->dataSet();
-            const int field = m_grid->gridModel()->fieldOf(m_grid->currentIndex().column());
+            QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+            if (auto *list = qobject_cast<QComboBox *>(editor))
+                line = list->lineEdit();
+            const int column = m_grid->currentIndex().column();
+            const int kept = line ? int(line->text().size() - line->selectedText().size()) : 0;
+            if (line && key->matches(QKeySequence::Paste)) {
+                const QString pasted = QGuiApplication::clipboard()->text();
+                if (!accepts(column, pasted, kept)) {
+                    refuse(column, pasted);
+                    return true;
+                }
+            }
             const QString typed = key->text();
             const QList<uint> points = typed.toUcs4();
             const bool printable = !points.isEmpty() && QChar::isPrint(char32_t(points.first()));
-            if (line && set && field >= 0 && printable
-                && !fieldAccepts(set->fieldDef(field), typed, int(line->text().size() - line->selectedText().size()))) {
+            if (line && printable && !accepts(column, typed, kept)) {
                 QApplication::beep();
                 return true;
             }
@@ -230,6 +253,26 @@ public:
     }
 
 protected:
+    // Whether the column shown in a grid column takes the text.
+    bool accepts(int column, const QString &text, int kept) const
+    {
+        const RecordSet *set = m_grid->gridModel()->dataSet();
+        const int field = m_grid->gridModel()->fieldOf(column);
+        if (!set || field < 0)
+            return unstorableText(text).isEmpty();
+        return fieldAccepts(set->fieldDef(field), text, kept);
+    }
+    void refuse(int column, const QString &text) const
+    {
+        QApplication::beep();
+        const RecordSet *set = m_grid->gridModel()->dataSet();
+        const int field = m_grid->gridModel()->fieldOf(column);
+        if (const QString why = unstorableText(text); !why.isEmpty())
+            messages().error(why);
+        else if (set && field >= 0 && isNumeric(set->fieldDef(field).type))
+            messages().error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    }
+
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -356,6 +399,12 @@ void BoundGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     // once the click that got here is over.
     if (currentIndex().row() != set->recNo())
         QTimer::singleShot(0, this, [this] { followSet(); });
+}
+
+void BoundGrid::keyboardSearch(const QString &)
+{
+    // Letters typed in a grid never jump to a row that starts with them: the
+    // current row is the current excipient, and the original had no such search.
 }
 
 bool BoundGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -94,6 +94,7 @@ public:
     void selectColumn(int column);
     void editorOpened(QWidget *editor) { m_editor = editor; }
     bool passingKeyOn() const { return m_passingKeyOn; }
+    void keyboardSearch(const QString &search) override;
 
     // The register's look: even rows on the info background, light yellow when selected.
     static void tintEvenRows(int row, bool selected, QStyleOptionViewItem &option);

@@ -2,12 +2,14 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
+#include "platform/SilentAbort.h"
 #include "platform/Win1252.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QWidget>
 
 SourceLink::~SourceLink()
 {
@@ -78,18 +80,37 @@ void FieldLink::markTyped()
 bool FieldLink::acceptsWholeText(const QString &text) const
 {
     if (!hasField())
-        return firstNonWin1252(text).isNull();
-    return fieldAccepts(dataSet()->fieldDef(m_field), text, 0);
+        return unstorableText(text, oneLine()).isEmpty();
+    return fieldAccepts(dataSet()->fieldDef(m_field), text, 0, oneLine());
 }
 
 bool FieldLink::acceptsText(const QString &typed) const
 {
     if (!hasField())
-        return firstNonWin1252(typed).isNull();
+        return unstorableText(typed, oneLine()).isEmpty();
     FieldDef def = dataSet()->fieldDef(m_field);
     if (m_pastLength)
         def.size = 0;
-    return fieldAccepts(def, typed, keptLength());
+    return fieldAccepts(def, typed, keptLength(), oneLine());
+}
+
+QString unstorableText(const QString &text, bool oneLine)
+{
+    if (const QChar c = firstNonWin1252(text); !c.isNull()) {
+        try {
+            encodeWin1252(text); // names a character beyond the basic plane whole
+        } catch (const TextEncodingError &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return nonWin1252Message(c);
+    }
+    for (QChar c : text) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        if (control && (oneLine || (c != u'\t' && c != u'\n' && c != u'\r')))
+            return QStringLiteral("O texto contém um caractere de controle (U+%1), que este campo não aceita.")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
 }
 
 bool isNumeric(FieldType type)
@@ -97,9 +118,9 @@ bool isNumeric(FieldType type)
     return type == FieldType::Decimal || type == FieldType::Float || type == FieldType::Integer;
 }
 
-bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength)
+bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength, bool oneLine)
 {
-    if (!firstNonWin1252(typed).isNull())
+    if (!unstorableText(typed, oneLine).isEmpty())
         return false;
     QString allowed = QStringLiteral("0123456789+-");
     switch (def.type) {
@@ -129,6 +150,8 @@ bool FieldLink::beginChange()
 bool FieldLink::keyMayPass(QKeyEvent *event)
 {
     const bool paste = event->matches(QKeySequence::Paste);
+    // Pasted text is checked whole, control characters and all; a key's
+    // text only when printable (Ctrl+A sends 0x01 and changes nothing).
     QString typed = paste ? QGuiApplication::clipboard()->text() : event->text();
     // By whole code points: a character beyond the basic plane (an emoji)
     // arrives as two halves that are not printable by themselves.
@@ -136,7 +159,7 @@ bool FieldLink::keyMayPass(QKeyEvent *event)
     const bool printable = !points.isEmpty() && std::all_of(points.begin(), points.end(), [](uint c) {
         return QChar::isPrint(char32_t(c));
     });
-    if (!printable)
+    if (!paste && !printable)
         typed.clear();
     const bool changes = paste || printable || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace
                       || event->key() == Qt::Key_Delete;
@@ -155,10 +178,8 @@ void FieldLink::refuseText(const QString &text, bool pasted)
     // A refused keystroke speaks for itself; a refused paste says why.
     if (!pasted)
         return;
-    try {
-        encodeWin1252(text);
-    } catch (const TextEncodingError &error) {
-        messages().error(QString::fromUtf8(error.what()));
+    if (const QString why = unstorableText(text, oneLine()); !why.isEmpty()) {
+        messages().error(why);
         return;
     }
     if (hasField() && isNumeric(dataSet()->fieldDef(m_field).type))
@@ -187,12 +208,34 @@ void FieldLink::changedByUser()
     m_dirty = true;
 }
 
-bool FieldLink::writeBack()
+std::optional<QString> FieldLink::writeBack()
 {
-    bool written = false;
-    runGuarded([this, &written] {
+    try {
         updateRecord();
-        written = true;
-    });
-    return written;
+        return std::nullopt;
+    } catch (const SilentAbort &) {
+        return QString();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+void FieldLink::stayAfterRefusal(QWidget *control, Qt::FocusReason reason, const QString &refusal)
+{
+    // The window losing the focus (to another program, or to a message box,
+    // the refusal's own among them) is no move of the operator's: the text
+    // stays typed, to be reported when the field is left or the row posted.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // Qt has already chosen the next control but not entered it: taking the
+    // focus back now means that control's rules never run.
+    if (control->isEnabled() && control->isVisible()) {
+        m_staying = true;
+        control->setFocus(reason);
+        m_staying = false;
+    }
+    // Shown with the focus back: when the box closes, the operator is in the
+    // field to correct.
+    if (!refusal.isEmpty())
+        messages().error(refusal);
 }

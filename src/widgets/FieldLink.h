@@ -5,15 +5,24 @@
 
 #include <QString>
 
+#include <optional>
+
 class QKeyEvent;
+class QWidget;
 
 inline const char *const DeleteRecordQuestion = "Delete record?";
 
-// Whether a column can take typed text: characters Windows-1252 holds, and
+// Why text cannot be stored, as the operator is told, or an empty text when
+// it can: a character outside Windows-1252, or a control character (tab,
+// line break, 0x01 ...), which a one-line field never holds and a long text
+// holds only as its tabs and line breaks.
+QString unstorableText(const QString &text, bool oneLine = true);
+
+// Whether a column can take typed text: characters that can be stored, and
 // for numbers only digits, signs and the regional decimal point (and the
 // exponent letters for floating point); keptLength counts the characters
 // that stay beside it, for the length of a text column.
-bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength);
+bool fieldAccepts(const FieldDef &def, const QString &typed, int keptLength, bool oneLine = true);
 bool isNumeric(FieldType type);
 
 // Hears the set behind one data source; the registration ends with the object.
@@ -62,6 +71,8 @@ protected:
     virtual QString fieldText() const { return field().asString(); }
     // Characters of the control that stay when typed text replaces the selection.
     virtual int keptLength() const { return int(controlText().size()); }
+    // A long text takes tabs and line breaks; every other control is one line.
+    virtual bool oneLine() const { return true; }
 
     // Shows the field's text (empty when unbound or closed).
     void refresh();
@@ -76,8 +87,15 @@ protected:
     // After the control changed by itself (menus, drops, a chosen item):
     // undone when no edit could start.
     void changedByUser();
-    // Guarded write-back when the focus leaves; false when it was refused.
-    bool writeBack();
+    // Writes back when the focus leaves: nothing when the column took the
+    // text, else why not (empty when the operator has been told already).
+    std::optional<QString> writeBack();
+    // After a refused write-back on leaving: the operator's move is undone
+    // (the focus comes back before any other control is entered, and this
+    // one is not entered again), then the refusal is shown.
+    void stayAfterRefusal(QWidget *control, Qt::FocusReason reason, const QString &refusal);
+    // The focus is coming back after a refusal: no enter rule runs.
+    bool stayingAfterRefusal() const { return m_staying; }
     bool acceptsText(const QString &typed) const;
     // Whether the control's whole text could stand in the column.
     bool acceptsWholeText(const QString &text) const;
@@ -90,4 +108,5 @@ private:
     bool m_showing = false;
     bool m_dirty = false;
     bool m_pastLength = false;
+    bool m_staying = false;
 };

@@ -42,7 +42,8 @@ void OverlayPanel::hidePanel()
 
 bool OverlayPanel::covers(const QWidget *control) const
 {
-    if (!control || !isVisible() || control == this || isAncestorOf(control) || control->window() != window())
+    if (!control || !isVisible() || control == this || isAncestorOf(control) || control->isAncestorOf(this)
+        || control->window() != window())
         return false;
     const QWidget *top = window();
     const QRect area(control->mapTo(top, QPoint(0, 0)), control->size());

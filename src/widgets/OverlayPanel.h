@@ -40,7 +40,8 @@ public:
     void hidePanel();
     bool isOpen() const { return !isHidden(); }
 
-    // Whether the control lies under this open panel, outside it.
+    // Whether the control lies under this open panel, outside it (the panels
+    // and the window that hold it lie under nothing).
     bool covers(const QWidget *control) const;
     // Moves the focus to the panel's first control that takes it.
     void focusFirstControl();

@@ -128,6 +128,10 @@ TEST_F(Fields, NumbersAreReadByTheRegionalSettingsOnly)
         {"12.345.678,1", nullptr, nullptr}, // eight whole digits: beyond the column
         {"1.23,4", nullptr, nullptr},       // groups of three only
         {"1,23.4", nullptr, nullptr},
+        {"1.23.456", nullptr, nullptr}, // a short group between two others
+        {"1,23,456", nullptr, nullptr},
+        {"1234.567", nullptr, "1234.56700000"}, // a separator after four digits groups nothing
+        {"1234,567", "1234.56700000", nullptr},
         {"1.2345", nullptr, "1.23450000"},
         {"1,2345", "1.23450000", nullptr},
         {" -7 ", "-7.00000000", "-7.00000000"},

@@ -2,8 +2,12 @@
 #include "data/DbError.h"
 #include "support/DataFixture.h"
 
+#include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QVariant>
+
+#include <thread>
 
 namespace {
 class Rules : public DataFixture {
@@ -416,6 +420,42 @@ TEST_F(Rules, ARefusedDeletionKeepsTheDetails)
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO")), 1);
 }
 
+// The same refusal in an apply that commits whatever else it wrote
+// (maxErrors = -1): the details deleted with the refused excipient are
+// undone with it, not committed with the rest.
+TEST_F(Rules, ARefusedDeletionInAnApplyThatCommitsKeepsTheDetails)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Talco"));
+    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
+    exec(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values ('Agua', '000001')"));
+    exec(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP) values ('Talco', '000001')"));
+    exec(QStringLiteral("create exception E_GUARDADO 'Amido em uso'"));
+    exec(QStringLiteral("create trigger TG_GUARDADO for COMPONEN before delete as begin"
+                        " if (old.CODIGO = '000001') then exception E_GUARDADO; end"));
+    const auto dropGuard = qScopeGuard([this] {
+        exec(QStringLiteral("drop trigger TG_GUARDADO"));
+        exec(QStringLiteral("drop exception E_GUARDADO"));
+    });
+
+    dm->Componentes.open();
+    // The rules apply at once; here the changes stay in the log until the apply.
+    const RecordSetHooks rules = dm->Componentes.hooks;
+    dm->Componentes.hooks.afterDelete = nullptr;
+    dm->Componentes.hooks.afterPost = nullptr;
+    dm->Componentes.remove();
+    dm->Componentes.edit(); // a change that is written
+    field("LOTE").setAsString(QStringLiteral("L7"));
+    dm->Componentes.post();
+    dm->Componentes.hooks = rules;
+    EXPECT_EQ(dm->Componentes.applyUpdates(-1), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where LOTE = 'L7'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT where CODIGO = '000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = '000001'")), 1);
+}
+
 // An excipient removed elsewhere while being edited here: the operator is
 // told once per attempt, and the posts after it go on as usual.
 TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
@@ -433,8 +473,9 @@ TEST_F(Rules, ARowRemovedElsewhereIsExplainedAndDoesNotJamThePosts)
     ASSERT_EQ(shownMessages.shown.size(), 1);
     EXPECT_EQ(shownMessages.shown.at(0),
               QStringLiteral("retry: Não foi possível gravar a alteração do excipiente \"Amido\" (código 000001): este"
-                             " excipiente foi removido por outra estação.\r\r")
-                  + QString::fromUtf8(RetryOrDropQuestion));
+                             " excipiente foi removido por outra estação.\r\r"
+                             "Tente de novo, ou cancele para desfazer a alteração e ver o que está gravado no banco"
+                             " de dados."));
     EXPECT_EQ(dm->Componentes.pendingCount(), 0);
     EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Talco")); // the list as stored
 
@@ -525,5 +566,38 @@ TEST_F(Rules, NamesWithApostrophesAreStoredFoundDetailedAndDeleted)
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+}
+} // namespace
+
+namespace {
+// Another workstation deletes an excipient in a transaction still open
+// when this one writes a synonym for it: the write waits for that delete
+// and is refused once it commits, so no synonym outlives its excipient.
+TEST_F(Rules, ADetailWrittenWhileItsExcipientIsBeingDeletedIsRefused)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    dm->Componentes.open();
+    auto other = connectStation();
+    Transaction removal(other->dm->mainDatabase);
+    removal.run(QStringLiteral("delete from COMPONEN where CODIGO = '000001'"));
+    std::thread committer([&] {
+        // Once the synonym's write waits on the server for the excipient's row.
+        Connection watch(QStringLiteral("watch"), other->dm->mainDatabase.param(QStringLiteral("Database")));
+        const QDeadlineTimer limit(60000);
+        while (!limit.hasExpired()
+               && watch.selectValue(QStringLiteral("select count(*) from mon$statements where mon$state = 1"
+                                                   " and mon$attachment_id <> current_connection"
+                                                   " and mon$sql_text containing 'with lock'"))
+                          .toInt()
+                      == 0)
+            QThread::msleep(10);
+        removal.commit();
+    });
+    dm->Sinonimos.append();
+    dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Goma"));
+    EXPECT_THROW(dm->Sinonimos.post(), RecordSetError);
+    committer.join();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SINONIMO")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN")), 0);
 }
 } // namespace

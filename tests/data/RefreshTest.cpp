@@ -151,20 +151,65 @@ TEST_F(DataFixture, ASetWithoutUsableKeysIsReadWhole)
     EXPECT_EQ(synonyms.recordCount(), 4);
 }
 
-// The SQL texts the rules fix are the declared definitions' own.
+// Each declared set reads, as loaded, the SQL text its rules give, written
+// out here as they give it.
 TEST(SetDefinitions, RenderTheTextsOfTheRules)
 {
-    EXPECT_EQ(SetDefinitions::componentes().sql(), QString::fromUtf8(LoadSql::Componentes));
-    EXPECT_EQ(SetDefinitions::compNome().sql(), QString::fromUtf8(LoadSql::CompNome));
-    EXPECT_EQ(SetDefinitions::sinonimos().sql(), QString::fromUtf8(LoadSql::Sinonimos));
-    EXPECT_EQ(SetDefinitions::incompat().sql(), QString::fromUtf8(LoadSql::Incompat));
-    EXPECT_EQ(SetDefinitions::itensAss().sql(), QString::fromUtf8(LoadSql::ItensAss));
-    EXPECT_EQ(SetDefinitions::estacoes().sql(), QString::fromUtf8(LoadSql::Estacoes));
-    EXPECT_EQ(SetDefinitions::tutorial().sql(), QString::fromUtf8(LoadSql::Tutorial));
-    EXPECT_EQ(SetDefinitions::dcb().sql(), QString::fromUtf8(LoadSql::DCB));
-    EXPECT_EQ(SetDefinitions::ensaios().sql(), LoadSql::Ensaios(QStringLiteral("000005")));
+    const struct {
+        SetDefinition definition;
+        const char *sql;
+    } cases[] = {
+        {SetDefinitions::componentes(),
+         "select CODIGO, COMPONENTE, GRUPO, FAMILIA, UNID, CONTROLADA, CUSTOUNITUS, CUSTOUNITR, MULTIPLICADOR,"
+         " DIVISORUNID, PRECOUS, PRECOR, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, TRIBUTACAO, ICMS, FABRICANTE,"
+         " FORNECEDOR, LOTE, FATORCORRECAO, DENSIDADE, USAEXCIPIENTE, DOSAGEMMIN, DOSAGEMMAX, DOSEMINPERC,"
+         " DOSEMAXPERC, FICHATECNICA, EXCIPIENTE, VALIDADE, DCB, LISTA, USOCONTINUO, VALIDADEPRODMANIP,"
+         " FATORDILUICAO, CORCAPSULA, COMISSAO, MEQ, GRUPOF, TEMPOMANIP, BC, UNID_VENDA, CUSTOFIXO, USAR_FORMPRECO,"
+         " GRUPOS, TIPORECEITA, REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO,"
+         " CONDARMAZENA, ALIQIPI, ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO"
+         " from COMPONEN where GRUPO = 'EXC' order by COMPONENTE"},
+        {SetDefinitions::compNome(), "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN order by COMPONENTE"},
+        {SetDefinitions::sinonimos(), "select APELIDO, CODIGO, GRUPO from SINONIMO"},
+        {SetDefinitions::incompat(), "select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT"},
+        {SetDefinitions::itensAss(),
+         "select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS"},
+        {SetDefinitions::unidades(), "select UNIDADE from UNIDADES order by UNIDADE"},
+        {SetDefinitions::corCap(), "select COR from CORCAP order by COR"},
+        {SetDefinitions::usuarios(),
+         "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZOR"
+         " from USUARIOS order by USUARIO"},
+        {SetDefinitions::estacoes(),
+         "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF,"
+         " CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO"
+         " from ESTACOES order by ESTACAO"},
+        {SetDefinitions::ensaios(),
+         "select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A, ESPECIFICACOES B"
+         " WHERE (A.CODIGOCOMP = '000005') AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO"},
+        {SetDefinitions::tutorial(), "select ASSUNTO, PAGINA, TEXTO from TUTORIAL"},
+        {SetDefinitions::dcb(),
+         "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO"
+         " from DCB order by DESCRICAO"},
+        {SetDefinitions::cotDolar(), "select COTDOLAR from COTDOLAR"},
+        {SetDefinitions::forneced(),
+         "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE,"
+         " CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA"},
+        {SetDefinitions::fabric(),
+         "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE,"
+         " CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO from FABRIC order by NOMEFANTASIA"},
+        {SetDefinitions::listas(), "select LISTA, REGULAMENTACAO from LISTAS order by LISTA"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.definition.sql(), QString::fromUtf8(c.sql));
+    // A value goes in quoted, in the place of the design value.
+    EXPECT_EQ(SetDefinitions::ensaios().sqlFor(QStringLiteral("0'1")),
+              QStringLiteral("select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A,"
+                             " ESPECIFICACOES B WHERE (A.CODIGOCOMP = '0''1') AND (A.CODIGOESPEC=B.CODIGOESPEC)"
+                             " ORDER BY B.ENSAIO"));
     EXPECT_EQ(SetDefinitions::itensAss().sqlFor(QStringLiteral("0'1")),
               QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS"
                              " from ITENSASS where CODIGOCOMP = '0''1'"));
+    // What the data modules load is the same.
+    EXPECT_EQ(QString::fromUtf8(LoadSql::Componentes), SetDefinitions::componentes().sql());
+    EXPECT_EQ(QString::fromUtf8(LoadSql::DCB), SetDefinitions::dcb().sql());
 }
 } // namespace

@@ -117,4 +117,48 @@ TEST_F(Panels, TheTechnicalSheetIsEditedAndSaved)
                   .toString(),
               QStringLiteral("Pó branco, inodoro. 12 €"));
 }
+
+// The code stored is that of the row the operator chose, whatever the
+// edit's own rules do meanwhile: the edit focuses the description under the
+// panel, and leaving it would look the description up in the same list (an
+// excipient named exactly as a reference row takes that row's code).
+TEST_F(Panels, UsingTheCodeStoresTheRowTheOperatorChose)
+{
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000003', 'Silicato de magnesio', "
+                        "'EXC')"));
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000004', 'Lactose', 'EXC')"));
+    dm->Componentes.refresh();
+    const struct {
+        const char *code;
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"000003", "Talco", "08212"},
+        {"000004", "Talco", "08212"}, // not 05133, "Lactose"'s own
+        {"000003", "Aci", "00688"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.typed);
+        exec(QStringLiteral("update COMPONEN set DCB = null where CODIGO in ('000003', '000004')"));
+        dm->Componentes.refresh();
+        ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(c.code)));
+        shownMessages.shown.clear();
+        openDcb();
+        dcb()->EditDescr->selectAll();
+        QTest::keyClicks(dcb()->EditDescr, QLatin1String(c.typed));
+        QTest::keyClick(dcb()->EditDescr, Qt::Key_Return);
+        ASSERT_EQ(focused(), QStringLiteral("DBGrid1"));
+        const QString chosen = dm2->DCB.fieldByName(QStringLiteral("DCB")).asString();
+        ASSERT_EQ(chosen, QLatin1String(c.stored));
+        QTest::mouseClick(dcb()->BitBtn4, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dcb()->isVisible());
+        EXPECT_EQ(dm->Componentes.state(), DataSetState::Browse);
+        EXPECT_EQ(scalar(dm->sqlcon1,
+                         QStringLiteral("select DCB from COMPONEN where CODIGO = '%1'").arg(QLatin1String(c.code)))
+                      .toString(),
+                  QLatin1String(c.stored));
+    }
+}
 } // namespace

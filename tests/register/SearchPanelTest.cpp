@@ -8,6 +8,7 @@
 #include "support/WindowFixture.h"
 #include "widgets/BoundGrid.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -89,8 +90,8 @@ protected:
     }
     static QString notFound(const QString &text)
     {
-        return QStringLiteral("information: ") + QString::fromUtf8(NameNotFoundMessage) + QStringLiteral(" \"") + text
-             + QStringLiteral("\".");
+        return QStringLiteral("information: Não foi encontrado nenhum componente com a descrição iniciada por \"")
+             + text + QStringLiteral("\".");
     }
 };
 
@@ -310,42 +311,82 @@ TEST_F(Search, NothingFoundIsReportedAndTheBoxStaysOpen)
     QTest::keyClick(box()->NomeComponente, Qt::Key_Return);
     EXPECT_EQ(screen(), ended("Amido"));
 
-    // A character the database cannot hold is refused with its message.
+    // A character the database cannot hold is refused at the keystroke, as
+    // in every other field; pasted, with its message. The box stays as it was.
     shownMessages.shown.clear();
-    search(QStringLiteral("Ωmega"));
-    ASSERT_EQ(shownMessages.shown.size(), 1);
+    QTest::mouseClick(panel()->BotPesqcomp, Qt::LeftButton);
+    box()->NomeComponente->clear();
+    type(box()->NomeComponente, QStringLiteral("Ωta"));
+    QTest::sendKeyEvent(QTest::Click, box()->NomeComponente, Qt::Key_unknown, QStringLiteral("😀"), Qt::NoModifier);
+    type(box()->NomeComponente, QStringLiteral("l"));
+    EXPECT_EQ(box()->NomeComponente->text(), QStringLiteral("tal"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    for (const QString &pasted : {QStringLiteral("Ω"), QStringLiteral("co\tx")}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(box()->NomeComponente, QKeySequence::Paste);
+        EXPECT_EQ(box()->NomeComponente->text(), QStringLiteral("tal"));
+    }
+    ASSERT_EQ(shownMessages.shown.size(), 2);
     EXPECT_TRUE(shownMessages.shown.at(0).contains(nonWin1252Message(QChar(0x03A9))))
         << shownMessages.shown.at(0).toStdString();
-    EXPECT_TRUE(box()->isVisible());
+    QTest::keyClick(box()->NomeComponente, Qt::Key_Return);
+    EXPECT_EQ(screen(), ended("Talco"));
 }
 
-TEST_F(Search, WildcardsAndQuotesTypedMatchThemselves)
+// "%" and "_" typed by the operator are wildcards of the prefix match, as
+// operators of the original may rely on ("%cido" finds "acido citrico"); an
+// apostrophe is quoted and a backslash is a plain character.
+TEST_F(Search, WildcardsTypedActAsWildcardsAndQuotesAreQuoted)
 {
-    addExcipient("000011", QStringLiteral("Po 100%"));
-    addExcipient("000012", QStringLiteral("Po 1000"));
-    addExcipient("000013", QStringLiteral("Sal_a"));
-    addExcipient("000014", QStringLiteral("Salva"));
-    addExcipient("000015", QStringLiteral("Oleo d'agua"));
-    addExcipient("000016", QStringLiteral("Oleo de milho"));
-    addExcipient("000017", QStringLiteral("Mistura a\\b"));
-    addExcipient("000018", QStringLiteral("Mistura ab"));
+    addExcipient("000011", QStringLiteral("acido citrico"));
+    addExcipient("000012", QStringLiteral("Sal_a"));
+    addExcipient("000013", QStringLiteral("Salva"));
+    addExcipient("000014", QStringLiteral("Oleo d'agua"));
+    addExcipient("000015", QStringLiteral("Oleo de milho"));
+    addExcipient("000016", QStringLiteral("Mistura a\\b"));
+    addExcipient("000017", QStringLiteral("Mistura ab"));
     start();
     const struct {
         const char *typed;
+        QStringList listed; // empty: one hit, made current at once
         const char *current;
     } cases[] = {
-        {"po 100%", "Po 100%"},
-        {"sal_", "Sal_a"},
-        {"oleo d'", "Oleo d'agua"},
-        {"mistura a\\", "Mistura a\\b"},
+        {"%cido", {}, "acido citrico"}, {"%ci%tri", {}, "acido citrico"}, {"sal_a", {"Sal_a", "Salva"}, "Amido"},
+        {"_alc", {}, "Talco"},          {"oleo d'", {}, "Oleo d'agua"},   {"mistura a\\", {}, "Mistura a\\b"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         makeCurrent("000001");
-        search(QLatin1String(c.typed));
+        shownMessages.shown.clear();
+        search(QString::fromUtf8(c.typed));
         EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(screen(), ended(c.current));
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(screen(), ended(c.current));
+        } else {
+            EXPECT_EQ(gridRows(names()->GradeCompNomes), c.listed);
+            QTest::keyClick(names()->GradeCompNomes, Qt::Key_Escape);
+            EXPECT_EQ(current(), QLatin1String(c.current));
+        }
     }
+}
+
+// After a search that found its excipient the focus is on "Pes&quisar";
+// Edit turns that button off. The description is then entered by the edit
+// step, as the field rules say, and stays read-only: typing renames nothing.
+TEST_F(Search, ASearchThenEditLeavesTheNameAsItWas)
+{
+    start();
+    search(QStringLiteral("tal"));
+    ASSERT_EQ(screen(), ended("Talco"));
+    QTest::mouseClick(navigator(RecordNavigator::Edit), Qt::LeftButton);
+    EXPECT_EQ(dm->Componentes.state(), DataSetState::Edit);
+    EXPECT_EQ(focused(), QStringLiteral("DBEdit1"));
+    EXPECT_TRUE(panel()->DBEdit1->isReadOnly());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Talco"));
+    QTest::mouseClick(navigator(RecordNavigator::Post), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = 'Talco'")), 1);
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Search, EscOrEnterOnAnEmptyBoxEndsTheSearchAndGivesEscBack)

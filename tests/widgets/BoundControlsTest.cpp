@@ -1,19 +1,24 @@
 // Bound controls typing into the excipient set.
 #include "widgets/WidgetFixture.h"
 
+#include "support/Arrivals.h"
 #include "widgets/BoundControls.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QLocale>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 
 namespace {
 class BoundControls : public WidgetFixture {};
+
+using namespace arrivals;
 
 TEST_F(BoundControls, ChangingKeysStartAnEditWithItsRules)
 {
@@ -277,13 +282,126 @@ TEST_F(BoundControls, WhatTheOperatorTypedIsNeverWiped)
     cost->setFocus();
     cost->selectAll();
     QTest::keyClicks(cost, QStringLiteral("1,2,3"));
-    stock->setFocus();
+    // Leaving it, the operator is told why and is back in the field, which
+    // was not left: no exit rule runs, and the other field is not entered.
+    int exits = 0, entries = 0;
+    QObject::connect(cost, &BoundEdit::exited, [&exits] { ++exits; });
+    QObject::connect(stock, &BoundEdit::entered, [&entries] { ++entries; });
+    QTest::keyClick(cost, Qt::Key_Tab);
     EXPECT_EQ(shownMessages.shown, QStringList{QStringLiteral("error: '1,2,3' is not a valid floating point value")});
+    EXPECT_EQ(QApplication::focusWidget(), cost);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(entries, 0);
+    // The window losing the focus (to that message box, say) reports nothing again.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(cost, &away);
+    EXPECT_EQ(shownMessages.shown.size(), 1);
+    stock->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), cost);
+    EXPECT_EQ(shownMessages.shown.size(), 2);
     EXPECT_EQ(cost->text(), QStringLiteral("1,2,3"));
     cost->setFocus(Qt::ActiveWindowFocusReason);
     EXPECT_EQ(cost->text(), QStringLiteral("1,2,3"));
     EXPECT_EQ(set().fieldByName(QStringLiteral("CUSTOUNITR")).asString(), QStringLiteral("1"));
     set().cancel();
     EXPECT_EQ(cost->text(), QStringLiteral("1"));
+}
+
+// Tabs, line breaks and other control characters are no more a one-line
+// field's than a character outside Windows-1252: refused with the reason by
+// every way text arrives, in bound and unbound fields alike. A long text
+// takes tabs and line breaks, and no other control character.
+TEST_F(BoundControls, OneLineFieldsRefuseControlCharactersHoweverTheyArrive)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    set().open();
+    QWidget window;
+    auto *name = new BoundEdit(&window);
+    name->bind(&dm->DS_Componentes, QStringLiteral("COMPONENTE"));
+    auto *unit = new BoundComboBox(&window);
+    unit->bind(&dm->DS_Componentes, QStringLiteral("UNID"));
+    unit->move(0, 40);
+    auto *search = new QLineEdit(QStringLiteral("Ami"), &window);
+    search->move(0, 80);
+    refuseUnstorableText(search);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        const char *how;
+        std::function<void(QLineEdit *, const QString &)> put;
+    } ways[] = {
+        {"Ctrl+V", [](QLineEdit *line, const QString &text) { pasteByKeys(line, text); }},
+        {"menu", pasteByMenu},
+        {"drop", [](QLineEdit *line, const QString &text) { drop(line, text); }},
+        {"input method", [](QLineEdit *line, const QString &text) { compose(line, text); }},
+    };
+    const struct {
+        const char *what;
+        QLineEdit *line;
+    } fields[] = {{"bound edit", name}, {"bound list", unit->lineEdit()}, {"search box", search}};
+    for (const auto &field : fields) {
+        for (const auto &way : ways) {
+            for (const QString &text : {QStringLiteral("a\tb"), QStringLiteral("a\nb"), QStringLiteral("\x01"),
+                                        QStringLiteral("\x7F"), QStringLiteral("Ω")}) {
+                SCOPED_TRACE(std::string(field.what) + " / " + way.how + " / " + text.toStdString());
+                field.line->setFocus();
+                const QString before = field.line->text();
+                shownMessages.shown.clear();
+                way.put(field.line, text);
+                EXPECT_EQ(field.line->text(), before);
+                EXPECT_EQ(shownMessages.shown.size(), 1) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(set().modified());
+                EXPECT_EQ(QApplication::focusWidget(),
+                          field.line == unit->lineEdit() ? static_cast<QWidget *>(unit) : field.line);
+            }
+        }
+        // What may be stored still arrives.
+        field.line->setFocus();
+        field.line->selectAll();
+        pasteByKeys(field.line, QStringLiteral("mg"));
+        EXPECT_EQ(field.line->text(), QStringLiteral("mg")) << field.what;
+        set().cancel();
+    }
+
+    BoundMemo sheet;
+    sheet.bind(&dm->DS_Componentes, QStringLiteral("FICHATECNICA"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Linha 1\n\tLinha 2"));
+    QTest::keySequence(&sheet, QKeySequence::Paste);
+    EXPECT_EQ(sheet.toPlainText(), QStringLiteral("Linha 1\n\tLinha 2"));
+    shownMessages.shown.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\x01"));
+    QTest::keySequence(&sheet, QKeySequence::Paste);
+    drop(sheet.viewport(), QStringLiteral("\x01"));
+    compose(&sheet, QStringLiteral("Ω"));
+    EXPECT_EQ(sheet.toPlainText(), QStringLiteral("Linha 1\n\tLinha 2"));
+    EXPECT_EQ(shownMessages.shown.size(), 3) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    set().cancel();
+}
+
+// The wheel over a list never chooses an item (the original had no such
+// thing, and no rule would see it), whether the list has the focus or not.
+TEST_F(BoundControls, TheWheelNeverChoosesInAList)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    exec(QStringLiteral("update COMPONEN set USAR_FORMPRECO = 'S'"));
+    set().open();
+    QWidget window;
+    auto *list = new BoundComboBox(&window);
+    list->setItems({QStringLiteral("S"), QStringLiteral("N")});
+    list->bind(&dm->DS_Componentes, QStringLiteral("USAR_FORMPRECO"));
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget *focus : {static_cast<QWidget *>(other), static_cast<QWidget *>(list)}) {
+        focus->setFocus();
+        for (QWidget *target : {static_cast<QWidget *>(list), static_cast<QWidget *>(list->lineEdit())}) {
+            for (const int delta : {-120, 120, -120})
+                wheel(target, delta);
+        }
+        EXPECT_EQ(list->currentText(), QStringLiteral("S")) << focus->metaObject()->className();
+        EXPECT_EQ(set().state(), DataSetState::Browse);
+    }
 }
 } // namespace

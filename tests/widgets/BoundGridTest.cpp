@@ -4,7 +4,11 @@
 #include "platform/NameNormalisation.h"
 #include "widgets/BoundGrid.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -205,5 +209,65 @@ TEST_F(Grid, CellStyleHookTintsRows)
         const QColor untouched = c.selected ? palette.color(QPalette::Highlight) : QBrush().color();
         EXPECT_EQ(shown, c.background.isValid() ? c.background : untouched) << c.row;
     }
+}
+
+// Letters typed in a grid never jump to a row starting with them (Qt's
+// keyboard search): the current row is the current excipient.
+TEST_F(Grid, TypedLettersNeverMoveToAnotherRow)
+{
+    showGrid();
+    grid->setReadOnly(true);
+    set().first();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1)); // the names
+    for (const char *typed : {"C", "D", "b", "0"}) {
+        QTest::keyClicks(grid.get(), QLatin1String(typed));
+        EXPECT_EQ(set().recNo(), 0) << typed;
+        EXPECT_EQ(grid->currentIndex().row(), 0) << typed;
+    }
+}
+
+// In a cell, as in a bound edit, what the column cannot hold is refused
+// however it arrives; the wheel never chooses in a cell's list.
+TEST_F(Grid, ACellRefusesWhatItsColumnCannotHold)
+{
+    exec(QStringLiteral("update COMPONEN set UNID = 'mg'"));
+    set().refresh();
+    grid->setColumns({{QStringLiteral("COMPONENTE"), {}, 200, {}},
+                      {QStringLiteral("UNID"), {}, 90, {QStringLiteral("g"), QStringLiteral("mg")}}});
+    showGrid();
+    set().first();
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        const QModelIndex index = grid->model()->index(0, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        QWidget *editor = QApplication::focusWidget();
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *list = qobject_cast<QComboBox *>(editor))
+            line = list->lineEdit();
+        ASSERT_TRUE(line);
+        const QString before = line->text();
+        for (const QString &text : {QStringLiteral("a\tb"), QStringLiteral("Ω")}) {
+            shownMessages.shown.clear();
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keySequence(line, QKeySequence::Paste);
+            EXPECT_EQ(line->text(), before) << text.toStdString();
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(line, &commit);
+            EXPECT_EQ(line->text(), before) << text.toStdString();
+            EXPECT_EQ(shownMessages.shown.size(), 2) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+        }
+        if (auto *list = qobject_cast<QComboBox *>(line->parentWidget())) {
+            QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+            EXPECT_EQ(list->currentText(), before);
+        }
+        grid->commitEdit();
+    }
+    EXPECT_FALSE(set().modified());
+    set().cancel();
 }
 } // namespace

@@ -2,9 +2,11 @@
 // only on OK; a list that is only for choosing never deletes.
 #include "widgets/WidgetFixture.h"
 
+#include "platform/MessageBoxes.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,6 +68,34 @@ TEST_F(DeleteConfirmation, AskedByEveryWayOfDeleting)
                 << way.what << " " << ok;
             EXPECT_EQ(set().recordCount(), deleted ? 1 : 2) << way.what << " " << ok;
         }
+    }
+}
+
+// The boxes the program shows (this question, the Retry/Cancel of a write
+// that failed, errors and information) have Portuguese buttons, whatever
+// translations the system has.
+TEST(MessageBoxes, TheirButtonsArePortuguese)
+{
+    const struct {
+        BoxKind kind;
+        QStringList buttons;
+    } cases[] = {
+        {BoxKind::Confirm, {"OK", "Cancelar"}},
+        {BoxKind::Retry, {"Repetir", "Cancelar"}},
+        {BoxKind::Error, {"OK"}},
+        {BoxKind::Information, {"OK"}},
+    };
+    for (const auto &c : cases) {
+        const auto box =
+            makeMessageBox(c.kind, QStringLiteral("Cadastro de Excipientes"), QString::fromUtf8(DeleteRecordQuestion));
+        QStringList shown;
+        for (const QAbstractButton *button : box->buttons())
+            shown << button->text();
+        shown.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << int(c.kind);
+        EXPECT_EQ(box->text(), QStringLiteral("Delete record?"));
     }
 }
 } // namespace
