@@ -49,7 +49,7 @@ QString readStationPassword(const QString &installFolder)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("PasswordFileError"),
+        throw DbError(DbErrorKind::Connection,
                       QStringLiteral("Não foi possível ler a senha do servidor em %1 (%2). Peça ao administrador"
                                      " que inclua o seu usuário no grupo telvorim-operadores e entre de novo"
                                      " no sistema.")

@@ -166,8 +166,17 @@ void TForm2::FormActivate()
 
     RecordSet &pages = m_dm.Tutorial;
     pages.close();
-#include "data/DbError.h"
-#include "data/Statements.h"
+    pages.setCommandText(Sql::manualPagesOf(m_subject));
+    try {
+        pages.open();
+    } catch (const DbError &error) {
+        // Usually a folder the operator may not use: say what to do, and
+        // show no empty manual.
+        messages().error(QString::fromUtf8(ManualUnavailableMessage)
+                             .arg(m_folder + QLatin1String(ManualDatabaseFileName), error.serverText()));
+        reject();
+        return;
+    }
     pages.first();
     if (pages.isEmpty()) {
         pages.append();

@@ -10,7 +10,7 @@
 #include "platform/Win1252.h"
 
 namespace {
-QVariant value(Connection &db, const QString &sql, const QVariantList &values = {})
+QVariant value(Connection &db, const QString &sql, const SqlValues &values = {})
 {
     try {
         return db.selectValue(sql, values);
@@ -19,7 +19,7 @@ QVariant value(Connection &db, const QString &sql, const QVariantList &values = 
     }
 }
 
-void execute(Connection &db, const QString &sql, const QVariantList &values)
+void execute(Connection &db, const QString &sql, const SqlValues &values)
 {
     try {
         db.executeDirect(sql, values);
