@@ -10,6 +10,7 @@
 #include "help/ContextHelp.h"
 #include "help/HelpSubjects.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
 #include "register/DcbPanel.h"
@@ -268,9 +269,16 @@ void TFormCadCaps::FormActivate()
 
 void TFormCadCaps::closeEvent(QCloseEvent *event)
 {
-    // Whatever is pending is saved; nothing at this point stops the close.
+    // Whatever is pending is saved. Only changes the server cannot take
+    // now stop the close, and then only when the operator says so.
     if (m_dm) {
         UnlockFields();
+        if (!savedForClosing()) {
+            if (!m_dm->Componentes.editing())
+                LockFields();
+            event->ignore();
+            return;
+        }
         try {
             m_dm->Componentes.close();
             m_dm2->DCB.close();
@@ -279,6 +287,29 @@ void TFormCadCaps::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+}
+
+bool TFormCadCaps::savedForClosing()
+{
+    for (;;) {
+        try {
+            SaveBeforeClosing(*m_dm);
+            return true;
+        } catch (const ChangesNotWritten &lost) {
+            const QStringList choices = {QString::fromUtf8(CloseRetryChoice), QString::fromUtf8(CloseKeepOpenChoice),
+                                         QString::fromUtf8(CloseDropChoice)};
+            switch (messages().choose(QString::fromUtf8(ChangesNotWrittenAtCloseMessage) + QStringLiteral("\r\r")
+                                          + lost.serverText(),
+                                      choices)) {
+            case 0: continue;
+            case 2: DropPendingChanges(*m_dm); return true;
+            default: return false; // kept, with the program open
+            }
+        } catch (...) {
+            // Any other failure of the final save never stopped the close.
+            return true;
+        }
+    }
 }
 
 void TFormCadCaps::keyPressEvent(QKeyEvent *event)

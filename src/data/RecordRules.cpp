@@ -7,6 +7,8 @@
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 
+#include <QScopedValueRollback>
+
 #include <memory>
 
 namespace {
@@ -59,6 +61,9 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
 // Applies the pending changes; a row the database refuses is explained to
 // the operator, who tries again or drops the change, so that nothing stays
 // pending behind the next post.
+// The close is saving: a lost connection is the caller's to tell.
+bool savingToClose = false;
+
 void applyAsking(RecordSet &set, int maxErrors)
 {
     for (;;) {
@@ -69,6 +74,8 @@ void applyAsking(RecordSet &set, int maxErrors)
             // Nothing of the apply was committed; the changes stay pending.
             if (!error.connectionLost())
                 throw;
+            if (savingToClose)
+                throw ChangesNotWritten(error.serverText());
             messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
             throw SilentAbort();
         }
@@ -265,6 +272,41 @@ void installDetailRules(TDM &dm)
     }
 }
 } // namespace
+
+ChangesNotWritten::ChangesNotWritten(const QString &serverText)
+    : RecordSetError(
+        QStringLiteral("Não foi possível gravar: a conexão com o servidor de banco de dados foi perdida.")),
+      m_serverText(serverText)
+{
+}
+
+void SaveBeforeClosing(TDM &dm)
+{
+    RecordSet &excipients = dm.Componentes;
+    if (!excipients.active())
+        return;
+    const QScopedValueRollback saving(savingToClose, true);
+    try {
+        excipients.checkBrowseMode();
+    } catch (const ChangesNotWritten &) {
+        throw;
+    } catch (const DbError &error) {
+        if (error.connectionLost())
+            throw ChangesNotWritten(error.serverText());
+        throw;
+    } catch (const std::exception &) {
+        // A post its rules refused: the edit goes, as their message said.
+        if (excipients.editing())
+            excipients.cancel();
+    }
+    if (excipients.hasPendingChanges())
+        applyAsking(excipients, 0);
+}
+
+void DropPendingChanges(TDM &dm)
+{
+    dm.Componentes.cancelUpdates();
+}
 
 void ShowCurrentExcipients(TDM &dm)
 {

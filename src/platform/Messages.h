@@ -3,6 +3,7 @@
 // record and answer them, and a run without anyone at the screen writes
 // them to standard error.
 #include <QString>
+#include <QStringList>
 
 class Messages {
 public:
@@ -11,6 +12,9 @@ public:
     virtual void information(const QString &text) = 0; // plain message box
     virtual bool confirm(const QString &text) = 0;     // OK/Cancel; true for OK
     virtual bool retry(const QString &text) = 0;       // Retry/Cancel; true for Retry
+    // A question with the program's own buttons; the position of the one
+    // chosen, -1 when none was (the box closed, nobody at the screen).
+    virtual int choose(const QString &text, const QStringList &buttons) = 0;
 };
 
 // The service in use.
