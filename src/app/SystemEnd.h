@@ -6,6 +6,12 @@
 
 class QWidget;
 
-// From here on until the program ends. clientLibrary: the connection's
-// client library (empty for the system's own).
+// From the start of the program: before the window is up, the request
+// closes the message box shown then (the settings file missing, the server
+// unreachable), and the program goes on to its end. Called again after an
+// attach, since the client library puts its own handlers in place.
+void endOnSignals();
+
+// From here on until the program ends, the request closes the window.
+// clientLibrary: the connection's client library (empty for the system's own).
 void endWithTheSystem(QWidget &window, const QString &clientLibrary);
