@@ -1,6 +1,7 @@
 #include "app/SystemEnd.h"
 
 #include "data/FirebirdSession.h"
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,6 +59,28 @@ void closeModalBoxes()
 
 // Firebird's reason for a shutdown asked by a signal.
 constexpr int shutdownBySignal = -5;
+
+// The window while it is open.
+QPointer<QWidget> openWindow;
+
+// The program is ending with its window still there: the display went
+// away, and Qt ends the program at once then, from inside its event loop.
+// The window closes as its own close does (unless it has just done so),
+// with nobody to see a box, and the program ends there with the close's
+// status, before anything of it is torn down behind it.
+void closeAtExit()
+{
+    QWidget *window = openWindow;
+    openWindow = nullptr;
+    if (!window)
+        return; // the window is gone: an ordinary end
+    if (window->isVisible()) {
+        useStandardErrorForMessages();
+        window->close();
+    }
+    std::fflush(nullptr);
+    std::_Exit(window->isVisible() ? 1 : 0);
+}
 } // namespace
 
 void endOnSignals()
@@ -88,6 +113,9 @@ void endWithTheSystem(QWidget &window, const QString &clientLibrary)
     if (wakeUp[0] < 0)
         return;
     QPointer<QWidget> target(&window);
+    if (!openWindow)
+        std::atexit(closeAtExit);
+    openWindow = target;
     endNow = [target] {
         if (target)
             target->close();

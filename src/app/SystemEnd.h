@@ -12,6 +12,8 @@ class QWidget;
 // attach, since the client library puts its own handlers in place.
 void endOnSignals();
 
-// From here on until the program ends, the request closes the window.
+// From here on until the program ends, the request closes the window, and
+// so does the display going away (the end of the desktop session, Xvfb
+// stopped): nobody can answer a box then, and the program ends with it.
 // clientLibrary: the connection's client library (empty for the system's own).
 void endWithTheSystem(QWidget &window, const QString &clientLibrary);

@@ -55,3 +55,9 @@ void installDefaultMessages(Messages *service)
 {
     installed = service;
 }
+
+void useStandardErrorForMessages()
+{
+    current = &streamMessages;
+    installed = &streamMessages;
+}

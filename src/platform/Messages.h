@@ -25,3 +25,7 @@ void setMessages(Messages *service);
 
 // The program's own service (message boxes); standard error until then.
 void installDefaultMessages(Messages *service);
+
+// From here on messages go to standard error and questions get no answer:
+// nobody can see a box any more (the display has gone).
+void useStandardErrorForMessages();

@@ -401,6 +401,44 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheSystem,
                          ::testing::Values(SystemEndCase{"SIGTERM", SIGTERM}, SystemEndCase{"SIGHUP", SIGHUP},
                                            SystemEndCase{"SIGINT", SIGINT}));
 
+// The program's display goes away (the desktop session ends, Ctrl+C in the
+// demo stops its Xvfb) while an edit is in progress: the program closes as
+// its window's close does, the edit written, and ends cleanly (it once
+// crashed, a connection closed after the client library had shut down).
+TEST_F(WholeProgram, LosingTheDisplayClosesAsTheWindowDoes)
+{
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24")});
+    if (!display.waitForStarted())
+        GTEST_SKIP() << "no Xvfb here";
+    const QDeadlineTimer patience(30000);
+    while (!display.canReadLine() && display.state() == QProcess::Running && !patience.hasExpired())
+        display.waitForReadyRead(100);
+    const QString number = QString::fromUtf8(display.readLine()).trimmed();
+    ASSERT_FALSE(number.isEmpty());
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TELVORIM_HOME"), installation->folder());
+    env.insert(QStringLiteral("TELVORIM_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(WORKING_PROGRAM), {QStringLiteral("edit")});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_EQ(nextLine(program), QStringLiteral("ready")) << program.readAllStandardError().toStdString();
+
+    display.terminate();
+    ASSERT_TRUE(display.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 7.0);
+}
+
 // Killed at any moment of its posts, the program leaves every excipient
 // whole, and a deleted one gone with all its synonyms or there with them.
 TEST_F(WholeProgram, KilledInTheMiddleOfItsPostsLeavesNoPartialRow)
