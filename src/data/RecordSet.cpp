@@ -216,7 +216,8 @@ void RecordSet::refresh()
     takeRows(m_source->reread(request()));
     m_current = m_rows.empty() ? -1 : std::clamp(keep, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    notifyRecord();    if (hooks.afterRowsReread)
+    notifyRecord();
+    if (hooks.afterRowsReread)
         hooks.afterRowsReread();
 }
 

@@ -212,6 +212,6 @@ TEST_F(LastPurchases, AFailedQueryPutsTheButtonsBackAndSaysWhy)
     EXPECT_EQ(enabledSideButtons().size(), 8);
     ASSERT_EQ(shownMessages.shown.size(), 1);
     EXPECT_TRUE(
-        shownMessages.shown.first().startsWith(QStringLiteral("error: ") + QString::fromUtf8(PurchasesFailedMessage)));
+        shownMessages.shown.first().startsWith(QStringLiteral("error: Não foi possível ler as últimas compras deste excipiente.")));
 }
 } // namespace

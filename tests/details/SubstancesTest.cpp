@@ -256,7 +256,7 @@ TEST_F(Substances, AnExcipientIsNeverIncompatibleWithItself)
 {
     start();
     click(panel()->BotIncompat);
-    const QString self = QStringLiteral("information: ") + QString::fromUtf8(SelfIncompatibleMessage);
+    const QString self = QStringLiteral("information: Uma substância não pode ser incompatível com ela mesma.");
     for (const char *typed : {"AMIDO", "maisena"}) {
         SCOPED_TRACE(typed);
         shownMessages.shown.clear();
@@ -410,8 +410,8 @@ TEST_F(Substances, ASynonymOfNoComponentIsReportedAndTheTypedNameGoesOn)
     type(QStringLiteral("PO ESTRANHO"));
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown,
-              QStringList{QStringLiteral("information: ")
-                          + synonymDataErrorMessage(QStringLiteral("000099"), QStringLiteral("Po estranho"))});
+              QStringList{QStringLiteral("information: Erro nos dados. Não encontrei o Código 000099 de SINONIMOS"
+                                         " (apelido: Po estranho) no Cadastro de DM.Componentes.")});
     ASSERT_TRUE(incompatibles()->options()->isVisible());
     EXPECT_EQ(nearest(), QStringLiteral("Talco"));
     key(Qt::Key_Escape);

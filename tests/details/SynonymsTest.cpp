@@ -17,8 +17,9 @@ protected:
     }
     static QString refused(const QString &name)
     {
-        return QStringLiteral("information: \"") + name + QLatin1Char('"')
-             + QString::fromUtf8(SynonymIsComponentMessage);
+        return QStringLiteral("information: \"") + name
+             + QStringLiteral("\" é um componente já cadastrado e não pode ser usado como sinônimo de outro"
+                              " componente");
     }
 };
 
@@ -220,8 +221,7 @@ TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
     type(QStringLiteral("po de arroz"));
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown,
-              QStringList{QStringLiteral("information: ")
-                          + synonymNotStoredMessage(QStringLiteral("Po de arroz"), QStringLiteral("Amido"))});
+              QStringList{QStringLiteral("information: Não foi possível cadastrar <Po de arroz> como sinônimo de Amido")});
     EXPECT_EQ(dm->Sinonimos.pendingCount(), 0);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maisena")});
     EXPECT_EQ(stored(QStringLiteral("select APELIDO, CODIGO from SINONIMO order by APELIDO")),
