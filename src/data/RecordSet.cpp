@@ -217,6 +217,8 @@ void RecordSet::refresh()
     m_current = m_rows.empty() ? -1 : std::clamp(keep, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
     notifyRecord();
+    if (hooks.afterRowsReread)
+        hooks.afterRowsReread();
 }
 
 void RecordSet::scrolled()

@@ -67,6 +67,9 @@ public:
 struct RecordSetHooks {
     std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, afterCancel, beforeDelete,
         afterDelete, afterScroll, beforeClose;
+    // The rows were read again (Refresh) or pending ones dropped
+    // (CancelUpdates): the row now current may be another, with no AfterScroll.
+    std::function<void()> afterRowsReread;
     std::function<void(const std::exception &)> onPostError;
     // Statements written with the deletion of a stored row (given as
     // fetched), in the same transaction just before it: they commit with it
@@ -120,6 +123,9 @@ public:
     // Any row read without moving (the row being edited reads its buffer).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
+    // A column of the current row as last read from or written to the
+    // database, whatever is being edited; null for a row never stored.
+    QVariant originalValue(int field) const;
     // Makes a row current as navigation does: an edit in progress ends first.
     void moveToRow(int row);
 
