@@ -260,10 +260,11 @@ void installDetailRules(TDM &dm)
         const QString name = QLatin1String(d.name);
         set->hooks.afterInsert = [&dm, set] { set->fieldByName(set->definition().link).setAsString(code(dm)); };
         set->hooks.afterPost = [set, name] {
+            // The operator goes on typing in the row just written.
             if (set->applyUpdates(0) > 0)
                 dropRefused(*set, name);
             else
-                set->refresh();
+                set->refresh(RecordSet::Keep::Row);
         };
         set->hooks.afterDelete = [set, name] {
             if (set->applyUpdates(0) > 0)

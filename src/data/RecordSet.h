@@ -110,7 +110,11 @@ public:
 
     void open();
     void close();
-    void refresh();
+    // Re-reads the rows and keeps the current row number. A list the
+    // operator types into keeps its row instead (found by its key): in a
+    // list read in the server's order the same number may be another row.
+    enum class Keep { RowNumber, Row };
+    void refresh(Keep keep = Keep::RowNumber);
 
     void first();
     void prior();
@@ -180,6 +184,7 @@ private:
     void requireRows() const;
     ReadRequest request() const;
     QVariant stored(const StoredRow &row, int field) const;
+    QVariantList keyOf(int row) const; // the write-back key's values, or the whole row without one
     QVariant cell(int field) const;
     bool cellIsNull(int field) const;
     void setCell(int field, const QVariant &value);
