@@ -36,6 +36,7 @@ public:
     void information(const QString &) override { ++informations; }
     bool confirm(const QString &) override { return true; }
     bool retry(const QString &) override { return false; }
+    int choose(const QString &, const QStringList &) override { return -1; }
     int informations = 0;
 };
 

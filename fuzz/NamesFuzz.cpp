@@ -1,7 +1,7 @@
 // Names and passwords on any text: scrambling gives two letters from A to P
 // per byte; the normal form keeps the length and stays within Windows-1252
-// when the name was. Normalising again changes at most the two letters that
-// an accent kept small the first time (the first and the tenth).
+// when the name was. Normalising again changes nothing, and every stored
+// form of a name normalises back to it.
 #include "access/ScrambleText.h"
 #include "platform/NameNormalisation.h"
 #include "platform/Win1252.h"
@@ -24,9 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString normal = NormalizeName(name);
         if (normal.size() != name.size())
             std::abort();
-        const QString twice = NormalizeName(normal);
-        for (qsizetype i = 0; i < normal.size(); ++i)
-            if (twice[i] != normal[i] && !(i == 0 || i == 9))
+        if (NormalizeName(normal) != normal)
+            std::abort();
+        const QStringList forms = StoredNameForms(normal);
+        if (forms.value(0) != normal)
+            std::abort();
+        for (const QString &form : forms)
+            if (NormalizeName(form) != normal || NormalizeNameKeeping(form, form) != form)
                 std::abort();
         if (firstNonWin1252(name).isNull() && !firstNonWin1252(normal).isNull())
             std::abort();

@@ -10,6 +10,7 @@
 #include "help/ContextHelp.h"
 #include "help/HelpSubjects.h"
 #include "platform/ErrorReport.h"
+#include "platform/Messages.h"
 #include "platform/OsUser.h"
 #include "platform/SystemColour.h"
 #include "register/DcbPanel.h"
@@ -101,6 +102,9 @@ void TFormCadCaps::attachModules(TDM &dm, TDM2 &dm2)
     addOverlay(PainelLogin);
     fieldRules = new FieldRules(
         *PainelComponentes, dm, dm2, [this] { return op.FinancialAccess; }, this);
+    // The sale price in the last purchases is the sale price field's twin.
+    fieldRules->addSalePriceField(pnl_UltimaCompra->DBEdit4);
+    PainelComponentes->addToFieldSets(pnl_UltimaCompra->DBEdit4);
     installRecordRules(dm, dm2, *this);
     contextHelp = new ContextHelp(dm, settings.programFolder, PainelComponentes, this);
     wireContextHelp();
@@ -128,6 +132,7 @@ void TFormCadCaps::wireContextHelp()
         {m.DBEdit5, S::Multiplier, rightClick},
         {m.DBEdit6, S::UnitDivisor, rightClick},
         {m.DBEdit8, S::SalePrice, rightClick},
+        {pnl_UltimaCompra->DBEdit4, S::SalePrice, rightClick},
         {m.DBEdit25, S::MinimumStock, rightClick},
         {m.DBEdit90, S::MaximumStock, rightClick},
         {m.DBEdit9, S::CorrectionFactor, rightClick},
@@ -181,7 +186,8 @@ void TFormCadCaps::wireContextHelp()
                                              m.botgradecomp,
                                              m.DBEdit25,
                                              m.DBEdit50,
-                                             Panel9->NomeComponente})
+                                             Panel9->NomeComponente,
+                                             pnl_UltimaCompra->DBEdit4})
         contextHelp->addMenu(control);
     // The login panel is not on the main panel: its fields set the subject and show no menu.
     contextHelp->addWithoutMenu(PainelLogin->EditNome);
@@ -263,9 +269,16 @@ void TFormCadCaps::FormActivate()
 
 void TFormCadCaps::closeEvent(QCloseEvent *event)
 {
-    // Whatever is pending is saved; nothing at this point stops the close.
+    // Whatever is pending is saved. Only changes the server cannot take
+    // now stop the close, and then only when the operator says so.
     if (m_dm) {
         UnlockFields();
+        if (!savedForClosing()) {
+            if (!m_dm->Componentes.editing())
+                LockFields();
+            event->ignore();
+            return;
+        }
         try {
             m_dm->Componentes.close();
             m_dm2->DCB.close();
@@ -274,6 +287,29 @@ void TFormCadCaps::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+}
+
+bool TFormCadCaps::savedForClosing()
+{
+    for (;;) {
+        try {
+            SaveBeforeClosing(*m_dm);
+            return true;
+        } catch (const ChangesNotWritten &lost) {
+            const QStringList choices = {QString::fromUtf8(CloseRetryChoice), QString::fromUtf8(CloseKeepOpenChoice),
+                                         QString::fromUtf8(CloseDropChoice)};
+            switch (messages().choose(QString::fromUtf8(ChangesNotWrittenAtCloseMessage) + QStringLiteral("\r\r")
+                                          + lost.serverText(),
+                                      choices)) {
+            case 0: continue;
+            case 2: DropPendingChanges(*m_dm); return true;
+            default: return false; // kept, with the program open
+            }
+        } catch (...) {
+            // Any other failure of the final save never stopped the close.
+            return true;
+        }
+    }
 }
 
 void TFormCadCaps::keyPressEvent(QKeyEvent *event)

@@ -29,6 +29,16 @@ class TableViewPanel;
 class TDM;
 class TDM2;
 
+// The close cannot write what is pending (the server is away): the
+// operator tries again, keeps the program open, or closes dropping it.
+inline const char *const ChangesNotWrittenAtCloseMessage =
+    "Não foi possível gravar as alterações pendentes: a conexão com o servidor de banco de dados foi perdida."
+    " Se o programa for fechado agora, essas alterações serão perdidas.\r\rTente de novo quando o servidor"
+    " voltar a responder, ou mantenha o programa aberto com as alterações pendentes.";
+inline const char *const CloseRetryChoice = "Tentar de novo";
+inline const char *const CloseKeepOpenChoice = "Manter o programa aberto";
+inline const char *const CloseDropChoice = "Fechar sem gravar";
+
 class TFormCadCaps : public QWidget, public RegisterScreen, public ClaimScreen, public LoginHost {
     Q_OBJECT
 public:
@@ -89,6 +99,9 @@ public:
     void closeWindow() override { close(); }
 
 protected:
+    // Saves what is pending; false when it could not be written and the
+    // operator keeps the program open.
+    bool savedForClosing();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

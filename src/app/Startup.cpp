@@ -30,6 +30,9 @@ int runProgram()
     // then attaches its own connection, and the first failure ends the
     // program before anything is shown. The modules outlive the window, whose
     // controls let go of their record sets when it is destroyed.
+    // Asked to end meanwhile, a box shown before the window closes and the
+    // program ends as the box's button would have it end.
+    endOnSignals();
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TDM2> dm2;
     TFormCadCaps window;
@@ -41,6 +44,7 @@ int runProgram()
         dm->DataModuleCreate(window.settings.serverAddress);
         dm2->DataModuleCreate(window.settings.serverAddress);
     } catch (const ConnectionFailure &failure) {
+        endOnSignals(); // the client library may have put its own in place
         messages().error(failure.message());
         return 0;
     }

@@ -7,14 +7,19 @@
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 
+#include <QScopedValueRollback>
+
+#include <memory>
+
 namespace {
 QString code(TDM &dm)
 {
     return dm.Componentes.fieldByName(QStringLiteral("Codigo")).asString();
 }
 
-// The detail lists always hold the rows of the current excipient only.
-void reloadDetails(TDM &dm)
+// The detail lists always hold the rows of the current excipient only;
+// loadedFor is the excipient they were read for.
+void reloadDetails(TDM &dm, QString &loadedFor)
 {
     const QString current = code(dm);
     for (RecordSet *detail : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos}) {
@@ -22,6 +27,7 @@ void reloadDetails(TDM &dm)
         detail->setFilterValue(current);
         detail->open();
     }
+    loadedFor = current;
 }
 
 // "Não foi possível gravar a alteração do excipiente "Talco" (código 000002): ..."
@@ -55,6 +61,9 @@ QString rejectionMessage(const RecordSet &set, const RecordSet::Rejection &rejec
 // Applies the pending changes; a row the database refuses is explained to
 // the operator, who tries again or drops the change, so that nothing stays
 // pending behind the next post.
+// The close is saving: a lost connection is the caller's to tell.
+bool savingToClose = false;
+
 void applyAsking(RecordSet &set, int maxErrors)
 {
     for (;;) {
@@ -65,6 +74,8 @@ void applyAsking(RecordSet &set, int maxErrors)
             // Nothing of the apply was committed; the changes stay pending.
             if (!error.connectionLost())
                 throw;
+            if (savingToClose)
+                throw ChangesNotWritten(error.serverText());
             messages().error(QString::fromUtf8(ConnectionLostMessage) + QStringLiteral("\r\r") + error.serverText());
             throw SilentAbort();
         }
@@ -125,7 +136,11 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         }
     };
     h.beforePost = [&dm, &screen] {
-        const QString name = NormalizeName(screen.descriptionText());
+        // A name stored by the former rule ("acido citrico") stays as it is
+        // while the operator does not type over it.
+        RecordSet &set = dm.Componentes;
+        const QString name = NormalizeNameKeeping(
+            screen.descriptionText(), set.originalValue(set.fieldIndex(QStringLiteral("Componente"))).toString());
         screen.setDescriptionText(name);
         dm.Componentes.fieldByName(QStringLiteral("Componente")).setAsString(name);
         if (name.isEmpty() || screen.codeText().isEmpty()) {
@@ -158,7 +173,14 @@ void installComponentRules(TDM &dm, RegisterScreen &screen)
         dm.Componentes.refresh();
     };
     h.writePending = [&dm] { applyAsking(dm.Componentes, -1); };
-    h.afterScroll = [&dm] { reloadDetails(dm); };
+    // The lists follow the excipient on the screen, also when a refresh
+    // (after a post, for one) leaves another excipient at the row number.
+    auto loadedFor = std::make_shared<QString>();
+    h.afterScroll = [&dm, loadedFor] { reloadDetails(dm, *loadedFor); };
+    h.afterRowsReread = [&dm, loadedFor] {
+        if (dm.Componentes.state() == DataSetState::Browse && code(dm) != *loadedFor)
+            reloadDetails(dm, *loadedFor);
+    };
     h.beforeClose = [&dm] {
         // Saving at close never stops the close; the post rules still speak.
         try {
@@ -238,10 +260,11 @@ void installDetailRules(TDM &dm)
         const QString name = QLatin1String(d.name);
         set->hooks.afterInsert = [&dm, set] { set->fieldByName(set->definition().link).setAsString(code(dm)); };
         set->hooks.afterPost = [set, name] {
+            // The operator goes on typing in the row just written.
             if (set->applyUpdates(0) > 0)
                 dropRefused(*set, name);
             else
-                set->refresh();
+                set->refresh(RecordSet::Keep::Row);
         };
         set->hooks.afterDelete = [set, name] {
             if (set->applyUpdates(0) > 0)
@@ -251,6 +274,41 @@ void installDetailRules(TDM &dm)
 }
 } // namespace
 
+ChangesNotWritten::ChangesNotWritten(const QString &serverText)
+    : RecordSetError(
+        QStringLiteral("Não foi possível gravar: a conexão com o servidor de banco de dados foi perdida.")),
+      m_serverText(serverText)
+{
+}
+
+void SaveBeforeClosing(TDM &dm)
+{
+    RecordSet &excipients = dm.Componentes;
+    if (!excipients.active())
+        return;
+    const QScopedValueRollback saving(savingToClose, true);
+    try {
+        excipients.checkBrowseMode();
+    } catch (const ChangesNotWritten &) {
+        throw;
+    } catch (const DbError &error) {
+        if (error.connectionLost())
+            throw ChangesNotWritten(error.serverText());
+        throw;
+    } catch (const std::exception &) {
+        // A post its rules refused: the edit goes, as their message said.
+        if (excipients.editing())
+            excipients.cancel();
+    }
+    if (excipients.hasPendingChanges())
+        applyAsking(excipients, 0);
+}
+
+void DropPendingChanges(TDM &dm)
+{
+    dm.Componentes.cancelUpdates();
+}
+
 void ShowCurrentExcipients(TDM &dm)
 {
     RecordSet &excipients = dm.Componentes;
@@ -259,7 +317,9 @@ void ShowCurrentExcipients(TDM &dm)
     if (excipients.editing())
         excipients.cancel();
     excipients.refresh();
-    reloadDetails(dm);
+    // The lists read again as a scroll reads them.
+    if (excipients.hooks.afterScroll)
+        excipients.hooks.afterScroll();
 }
 
 int NextComponentCode(TDM &dm)

@@ -42,6 +42,26 @@ public:
     using RecordSetError::RecordSetError;
 };
 
+// What the close of the register could not write: the connection to the
+// server is lost. Nothing of it was shown; serverText says why.
+class ChangesNotWritten : public RecordSetError {
+public:
+    explicit ChangesNotWritten(const QString &serverText);
+    const QString &serverText() const { return m_serverText; }
+
+private:
+    QString m_serverText;
+};
+
+// The close's save: the excipient being edited is posted by its rules
+// (cancelled when nothing in it changed) and everything pending is written.
+// The rules' own messages are shown as ever (a blank description, a row the
+// database refuses); a lost connection throws ChangesNotWritten instead of
+// the message that the change stays pending, since the program is closing.
+void SaveBeforeClosing(TDM &dm);
+// Drops what is pending in the excipient set.
+void DropPendingChanges(TDM &dm);
+
 // The excipients as stored now, with the detail lists of the one current:
 // what a panel closes on when its excipient is gone.
 void ShowCurrentExcipients(TDM &dm);

@@ -200,7 +200,7 @@ void RecordSet::close()
     notifyRecord();
 }
 
-void RecordSet::refresh()
+void RecordSet::refresh(Keep keepWhat)
 {
     requireActive();
     checkBrowseMode();
@@ -213,10 +213,38 @@ void RecordSet::refresh()
     if (hasPendingChanges())
         throw RecordSetError(QStringLiteral("Must apply updates before refreshing data"));
     const int keep = m_current;
+    const QVariantList keptKey = keepWhat == Keep::Row ? keyOf(m_current) : QVariantList();
     takeRows(m_source->reread(request()));
     m_current = m_rows.empty() ? -1 : std::clamp(keep, 0, int(m_rows.size()) - 1);
+    if (!keptKey.empty()) {
+        for (int row = 0; row < int(m_rows.size()); ++row)
+            if (keyOf(row) == keptKey) {
+                m_current = row;
+                break;
+            }
+    }
     m_eof = m_rows.empty();
     notifyRecord();
+    if (hooks.afterRowsReread)
+        hooks.afterRowsReread();
+}
+
+QVariantList RecordSet::keyOf(int row) const
+{
+    QVariantList key;
+    if (row < 0 || row >= int(m_rows.size()))
+        return key;
+    const StoredRow &values = m_rows[size_t(row)].values;
+    if (m_definition.key.isEmpty()) {
+        for (int field = 0; field < int(m_fields.size()); ++field)
+            key << stored(values, field);
+        return key;
+    }
+    for (const QString &column : m_definition.key) {
+        const int field = fieldIndex(column);
+        key << (field >= 0 ? stored(values, field) : QVariant());
+    }
+    return key;
 }
 
 void RecordSet::scrolled()

@@ -67,6 +67,9 @@ public:
 struct RecordSetHooks {
     std::function<void()> beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, afterCancel, beforeDelete,
         afterDelete, afterScroll, beforeClose;
+    // The rows were read again (Refresh) or pending ones dropped
+    // (CancelUpdates): the row now current may be another, with no AfterScroll.
+    std::function<void()> afterRowsReread;
     std::function<void(const std::exception &)> onPostError;
     // Statements written with the deletion of a stored row (given as
     // fetched), in the same transaction just before it: they commit with it
@@ -107,7 +110,11 @@ public:
 
     void open();
     void close();
-    void refresh();
+    // Re-reads the rows and keeps the current row number. A list the
+    // operator types into keeps its row instead (found by its key): in a
+    // list read in the server's order the same number may be another row.
+    enum class Keep { RowNumber, Row };
+    void refresh(Keep keep = Keep::RowNumber);
 
     void first();
     void prior();
@@ -120,6 +127,9 @@ public:
     // Any row read without moving (the row being edited reads its buffer).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
+    // A column of the current row as last read from or written to the
+    // database, whatever is being edited; null for a row never stored.
+    QVariant originalValue(int field) const;
     // Makes a row current as navigation does: an edit in progress ends first.
     void moveToRow(int row);
 
@@ -174,6 +184,7 @@ private:
     void requireRows() const;
     ReadRequest request() const;
     QVariant stored(const StoredRow &row, int field) const;
+    QVariantList keyOf(int row) const; // the write-back key's values, or the whole row without one
     QVariant cell(int field) const;
     bool cellIsNull(int field) const;
     void setCell(int field, const QVariant &value);

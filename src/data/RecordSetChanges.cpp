@@ -105,5 +105,6 @@ void RecordSet::cancelUpdates()
         return;
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    notifyRecord();
+    notifyRecord();    if (hooks.afterRowsReread)
+        hooks.afterRowsReread();
 }

@@ -150,6 +150,14 @@ QVariant RecordSet::valueAt(int row, int field) const
     return stored(m_rows[size_t(row)].values, field);
 }
 
+QVariant RecordSet::originalValue(int field) const
+{
+    if (m_current < 0 || m_current >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size()))
+        return {};
+    const Row &row = m_rows[size_t(m_current)];
+    return row.status == Row::Inserted ? QVariant() : stored(row.original, field);
+}
+
 QString RecordSet::displayTextAt(int row, int field) const
 {
     if (field < 0 || field >= int(m_fields.size()))

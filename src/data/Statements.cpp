@@ -4,6 +4,9 @@
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/Transaction.h"
+#include "platform/NameNormalisation.h"
+
+#include <QStringList>
 
 namespace {
 // The manual keeps the empty subject as no subject at all (an empty text
@@ -21,6 +24,34 @@ void openWith(DirectQuery &query, const QString &sql)
     query.setSql(sql);
     query.open();
 }
+
+// "where COLUMN = 'name'", or with the name's other stored forms too (see
+// StoredNameForms), the normal form's row first.
+QString whereNamed(const char *column, const QString &normalName)
+{
+    const QStringList forms = StoredNameForms(normalName);
+    const QString name = QLatin1String(column);
+    if (forms.size() == 1)
+        return QStringLiteral(" where ") + name + QStringLiteral(" = ") + sqlQuoted(normalName);
+    QStringList quoted, preference;
+    for (int i = 0; i < forms.size(); ++i) {
+        quoted << sqlQuoted(forms.at(i));
+        preference << QStringLiteral("when %1 then %2").arg(quoted.last()).arg(i);
+    }
+    return QStringLiteral(" where ") + name + QStringLiteral(" in (") + quoted.join(QStringLiteral(", "))
+         + QStringLiteral(") order by case ") + name + QLatin1Char(' ') + preference.join(QLatin1Char(' '))
+         + QStringLiteral(" end");
+}
+
+// "COLUMN LIKE 'text%'": names stored by the former normal form ("acido
+// citrico") start with one of the text's other stored forms, and are found too.
+QString startsWith(const char *column, const QString &text)
+{
+    QStringList tests;
+    for (const QString &form : StoredNameForms(text))
+        tests << QLatin1String(column) + QStringLiteral(" LIKE ") + sqlLikePrefix(form);
+    return tests.size() == 1 ? tests.first() : QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
 } // namespace
 
 namespace Sql {
@@ -37,13 +68,13 @@ const char *const RemoveNamelessIncompatibles = "delete from Incompat where subs
 
 QString excipientsStartingWith(const QString &prefix)
 {
-    return QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE LIKE ")
-         + sqlLikePrefix(prefix) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE");
+    return QStringLiteral("select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where ")
+         + startsWith("COMPONENTE", prefix) + QStringLiteral(" and GRUPO = 'EXC' order by COMPONENTE");
 }
 
 QString excipientSynonymsStartingWith(const QString &prefix)
 {
-    return QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO LIKE ") + sqlLikePrefix(prefix)
+    return QStringLiteral("select CODIGO, APELIDO, GRUPO from SINONIMO where ") + startsWith("APELIDO", prefix)
          + QStringLiteral(" and GRUPO = 'EXC' order by APELIDO");
 }
 
@@ -71,17 +102,17 @@ QString purchasesOf(const QString &upperName)
                "cast(cast(CP.SALDO as numeric(15,2)) as Varchar(15)) \"Total\" "
                "from COMPRAS CP, NFISCAL NF where NF.DATA=CP.DATA AND NF.NOTAFISCAL=CP.NOTAFISCAL AND "
                "NF.FORNECEDOR=CP.FORNECEDOR AND UPPER(CP.COMPONENTE) = ")
-         + sqlQuoted(upperName) + QStringLiteral(" order by CP.Data desc");
+         + QStringLiteral("upper(") + sqlQuoted(upperName) + QStringLiteral(") order by CP.Data desc");
 }
 
 void openComponentNamed(DirectQuery &query, const QString &name)
 {
-    openWith(query, QStringLiteral("Select Componente from Componen where Componente = ") + sqlQuoted(name));
+    openWith(query, QStringLiteral("Select Componente from Componen") + whereNamed("Componente", name));
 }
 
 void openSynonymNamed(DirectQuery &query, const QString &name)
 {
-    openWith(query, QStringLiteral("Select Apelido, Codigo from Sinonimo where Apelido = ") + sqlQuoted(name));
+    openWith(query, QStringLiteral("Select Apelido, Codigo from Sinonimo") + whereNamed("Apelido", name));
 }
 
 void openComponentCoded(DirectQuery &query, const QString &code)
@@ -91,8 +122,7 @@ void openComponentCoded(DirectQuery &query, const QString &code)
 
 void openComponentAndUnitNamed(DirectQuery &query, const QString &name)
 {
-    openWith(query,
-             QStringLiteral("Select Codigo, Componente, Unid from Componen where Componente = ") + sqlQuoted(name));
+    openWith(query, QStringLiteral("Select Codigo, Componente, Unid from Componen") + whereNamed("Componente", name));
 }
 
 void openHighestManualPage(DirectQuery &query, const QString &subject)

@@ -12,10 +12,14 @@ class Connection;
 
 namespace Sql {
 // Record-set texts their users put in before opening.
-QString excipientsStartingWith(const QString &prefix); // the name search's LIKE, wildcards kept
+// The name search's LIKE, wildcards kept; a prefix in normal form also
+// finds names stored in its other stored forms (see StoredNameForms).
+QString excipientsStartingWith(const QString &prefix);
 QString excipientSynonymsStartingWith(const QString &prefix);
 QString dcbByDescription(const QString &description);
 QString manualPagesOf(const QString &subject);
+// The name upper-cased as the suite does (a to z); the server's upper()
+// then raises both sides alike (accented letters too).
 QString purchasesOf(const QString &upperName);
 // The candidates of a substance's options list, ordered by COMPONENTE.
 extern const char *const IncompatibleCandidates;
@@ -26,7 +30,9 @@ extern const char *const RemoveNamelessSynonyms;
 extern const char *const RemoveIncompleteItems;
 extern const char *const RemoveNamelessIncompatibles;
 
-// Look-ups that leave their rows in a direct query (closed first).
+// Look-ups that leave their rows in a direct query (closed first). A name
+// is in normal form and is found in any of its stored forms, the normal
+// form's row first.
 void openComponentNamed(DirectQuery &query, const QString &name);        // COMPONENTE
 void openSynonymNamed(DirectQuery &query, const QString &name);          // APELIDO, CODIGO
 void openComponentCoded(DirectQuery &query, const QString &code);        // CODIGO, COMPONENTE

@@ -28,6 +28,7 @@ AssociatedItemsPanel::AssociatedItemsPanel(QWidget *mainPanel, TDM &dm, Register
                           QRect(258, 320, 117, 32),
                           &dm.DS_ItensAss,
                           "CODIGOCOMP",
+                          "SUBSTANCIA",
                           Sql::RemoveIncompleteItems},
                          mainPanel, dm, screen)
 {
@@ -86,12 +87,13 @@ void AssociatedItemsPanel::take(const Component &component, bool)
     items.fieldByName(QStringLiteral("SUBSTANCIA")).setAsString(component.name);
     items.fieldByName(QStringLiteral("UNIDADE")).setAsString(component.unit);
     items.fieldByName(QStringLiteral("CODIGODOITEMASS")).setAsString(component.code);
-    items.post();
+    postChecked();
 }
 
 void AssociatedItemsPanel::beforeCleanUp()
 {
     try {
+        // A substance typed and not resolved is resolved first, or not kept.
         if (set().editing())
             set().post();
     } catch (...) {

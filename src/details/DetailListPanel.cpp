@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 DetailListPanel::DetailListPanel(const DetailListValues &values, QWidget *mainPanel, TDM &dm, RegisterScreen &screen)
     : OverlayPanel(values.name, values.rectangle, mainPanel), m_dm(dm), m_screen(screen), m_values(values)
@@ -47,6 +48,42 @@ DetailListPanel::DetailListPanel(const DetailListValues &values, QWidget *mainPa
     m_close->setObjectName(QLatin1String(values.closeName));
     m_close->setGeometry(values.closeRect);
     connect(m_close, &QPushButton::clicked, this, [this] { runGuarded([this] { closeList(); }); });
+
+    RecordSetHooks &hooks = set().hooks;
+    m_formerBeforePost = hooks.beforePost;
+    hooks.beforePost = [this] {
+        if (m_formerBeforePost)
+            m_formerBeforePost();
+        beforePost();
+    };
+}
+
+DetailListPanel::~DetailListPanel()
+{
+    set().hooks.beforePost = m_formerBeforePost;
+}
+
+void DetailListPanel::beforePost()
+{
+    if (m_checkedPost)
+        return;
+    RecordSet &list = set();
+    const QString name = text(m_values.nameColumn);
+    if (name.isEmpty()) {
+        // A row without its name is never stored, nor an error in English:
+        // a new blank row goes, a stored row keeps what it had.
+        list.cancel();
+        return;
+    }
+    // A name typed is stored only as the panel's check makes it.
+    if (changed(m_values.nameColumn))
+        typedRowLeft();
+}
+
+void DetailListPanel::postChecked()
+{
+    const QScopedValueRollback checked(m_checkedPost, true);
+    set().post();
 }
 
 RecordSet &DetailListPanel::set() const
@@ -69,6 +106,18 @@ QString DetailListPanel::text(const char *column) const
     return set().fieldByName(QLatin1String(column)).asString();
 }
 
+QString DetailListPanel::storedText(const char *column) const
+{
+    const RecordSet &list = set();
+    return list.originalValue(list.fieldIndex(QLatin1String(column))).toString();
+}
+
+bool DetailListPanel::changed(const char *column) const
+{
+    const RecordSet &list = set();
+    return list.state() == DataSetState::Insert || list.isEmpty() || text(column) != storedText(column);
+}
+
 void DetailListPanel::openList()
 {
     m_screen.SideButtonsOff();
@@ -86,7 +135,10 @@ void DetailListPanel::openList()
 void DetailListPanel::closeList()
 {
     m_grid->commitEdit();
-    beforeCleanUp();
+    {
+        const QScopedValueRollback closing(m_closing, true);
+        beforeCleanUp();
+    }
     if (m_values.cleanUp) {
         m_dm.ExecuteDirect(QLatin1String(m_values.cleanUp));
         // The statement may have removed rows the list still shows.

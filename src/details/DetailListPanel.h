@@ -7,6 +7,8 @@
 #include "widgets/BoundGrid.h"
 #include "widgets/OverlayPanel.h"
 
+#include <functional>
+
 class DataSource;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,7 @@ struct DetailListValues {
     QRect closeRect;
     DataSource *source;     // the list's set
     const char *codeColumn; // the column holding the owner's code
+    const char *nameColumn; // the column the operator types the name in
     const char *cleanUp;    // the statement closing runs; nullptr: none
 };
 
@@ -33,6 +36,7 @@ class DetailListPanel : public OverlayPanel {
     Q_OBJECT
 public:
     DetailListPanel(const DetailListValues &values, QWidget *mainPanel, TDM &dm, RegisterScreen &screen);
+    ~DetailListPanel() override;
 
     void sideButtonClick() override { openList(); }
     // The side buttons off, the panel at its rectangle with its set open,
@@ -56,9 +60,20 @@ protected:
     virtual bool gridKeyPress(int key);
     // What closing does before its clean-up statement.
     virtual void beforeCleanUp() {}
+    // A row with a name typed is being posted other than by the panel's own
+    // check (the operator leaves the row, or closing posts it): the panel
+    // checks it now. Throws SilentAbort to keep the operator on the row.
+    virtual void typedRowLeft() {}
+    // Posts the current row as the panel's own check has made it.
+    void postChecked();
+    bool closing() const { return m_closing; }
 
     QString excipient(const char *column) const; // of the current excipient
     QString text(const char *column) const;      // of the current row
+    // The current row's column as stored (empty for a new row), and whether
+    // what the row holds now differs from it (a new row's always does).
+    QString storedText(const char *column) const;
+    bool changed(const char *column) const;
     // Takes back what was typed in the current row: a new row goes; a stored
     // row being changed gets back what was stored, since a refused text must
     // never cost the operator a row stored before; a stored row as it stands
@@ -72,5 +87,11 @@ protected:
     QPushButton *m_close;
 
 private:
+    // Every post of the list's set passes here first.
+    void beforePost();
+
     DetailListValues m_values;
+    std::function<void()> m_formerBeforePost; // the set's, given back when the panel goes
+    bool m_checkedPost = false;
+    bool m_closing = false;
 };

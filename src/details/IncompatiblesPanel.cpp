@@ -19,6 +19,7 @@ IncompatiblesPanel::IncompatiblesPanel(QWidget *mainPanel, TDM &dm, RegisterScre
                           QRect(254, 320, 117, 32),
                           &dm.DS_Incompat,
                           "CODIGO",
+                          "SUBSTANCIA",
                           Sql::RemoveNamelessIncompatibles},
                          mainPanel, dm, screen)
 {
@@ -61,5 +62,5 @@ void IncompatiblesPanel::take(const Component &component, bool chosen)
     if (chosen)
         incompatibles.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
     incompatibles.fieldByName(QStringLiteral("CODIGODOINCOMPAT")).setAsString(component.code);
-    incompatibles.post();
+    postChecked();
 }

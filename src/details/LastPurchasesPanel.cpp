@@ -3,6 +3,7 @@
 #include "data/DataModules.h"
 #include "data/Statements.h"
 #include "data/SqlText.h"
+#include "details/ExcipientWatch.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
@@ -65,8 +66,21 @@ LastPurchasesPanel::LastPurchasesPanel(OverlayHost &host, TDM &dm)
             option.backgroundBrush = QColor(212, 212, 212);
     });
 
-    lblFornecUltimaCompra = maroonLabel("lblFornecUltimaCompra", {2, 336, 340, 16}, this);
-    lblTelUltimaCompra = maroonLabel("lblTelUltimaCompra", {2, 357, 340, 16}, this);
+    lblFornecUltimaCompra = maroonLabel("lblFornecUltimaCompra", {2, 336, 244, 16}, this);
+    lblTelUltimaCompra = maroonLabel("lblTelUltimaCompra", {2, 357, 244, 16}, this);
+
+    // The sale price to compare with what was paid; its rules are the
+    // register's sale price field's (the window gives them).
+    LabelPrecoVenda = new QLabel(QStringLiteral("Preço Venda R$"), this);
+    LabelPrecoVenda->setObjectName(QStringLiteral("LabelPrecoVenda"));
+    LabelPrecoVenda->setGeometry(250, 325, 100, 16);
+    DBEdit4 = new BoundEdit(this);
+    DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
+    DBEdit4->setGeometry(250, 341, 100, 30);
+    QFont large = DBEdit4->font();
+    large.setBold(true);
+    DBEdit4->setFont(large);
+    DBEdit4->bind(&dm.DS_Componentes, QStringLiteral("PRECOR"));
 
     BitBtnOcultarUltCompra = new QPushButton(QStringLiteral("Ocultar - Ultimas Compras"), this);
     BitBtnOcultarUltCompra->setObjectName(QStringLiteral("BitBtnOcultarUltCompra"));
@@ -74,6 +88,12 @@ LastPurchasesPanel::LastPurchasesPanel(OverlayHost &host, TDM &dm)
     setCancelButton(BitBtnOcultarUltCompra);
     connect(BitBtnOcultarUltCompra, &QPushButton::clicked, this,
             [this] { runGuarded([this] { BitBtnOcultarUltCompraClick(); }); });
+
+    // Another excipient current (a search, the navigator): its purchases.
+    new ExcipientWatch(dm.Componentes, this, [this] {
+        if (isOpen() && currentExcipient() != m_listed)
+            readPurchases();
+    });
 }
 
 QString LastPurchasesPanel::purchasesSql(const QString &upperName)
@@ -97,30 +117,44 @@ void LastPurchasesPanel::setButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-void LastPurchasesPanel::BitBtnUltimaCompraClick()
+QString LastPurchasesPanel::currentExcipient() const
 {
-    setButtonsEnabled(false);
+    return m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString();
+}
+
+bool LastPurchasesPanel::readPurchases()
+{
     RecordSet &purchases = m_dm.CDS_SQLDataSet1;
     try {
         purchases.close();
         purchases.setCommandText(purchasesSql(upperAscii(m_main.descriptionText())));
+        m_listed = currentExcipient();
         purchases.open();
         purchases.first();
     } catch (const std::exception &error) {
-        // The panel stays hidden: the buttons come back and the operator hears why.
+        // The panel is hidden: the buttons come back and the operator hears why.
         purchases.close();
+        if (isOpen())
+            hidePanel();
         setButtonsEnabled(true);
         messages().error(QString::fromUtf8(PurchasesFailedMessage) + QLatin1Char('\n')
                          + QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     const auto newest = [&purchases](const char *column) {
         return purchases.isEmpty() ? QString() : purchases.fieldByName(QLatin1String(column)).asString();
     };
     lblFornecUltimaCompra->setText(QStringLiteral("Fornecedor: ") + newest("Fornecedor"));
     lblTelUltimaCompra->setText(QStringLiteral("Telefone....: ") + newest("Tel"));
-    showPanel();
     setUpColumns();
+    return true;
+}
+
+void LastPurchasesPanel::BitBtnUltimaCompraClick()
+{
+    setButtonsEnabled(false);
+    if (readPurchases())
+        showPanel();
 }
 
 void LastPurchasesPanel::setUpColumns()

@@ -3,6 +3,7 @@
 #include "data/DataModules.h"
 #include "data/Statements.h"
 #include "data/SqlText.h"
+#include "details/ExcipientWatch.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
@@ -54,8 +55,10 @@ QualityControlPanel::QualityControlPanel(OverlayHost &host, TDM &dm, QString pro
     connect(PopupMenu2, &QMenu::aboutToShow, this,
             [this] { Excluir1->setEnabled(m_dm.Ensaios.active() && !m_dm.Ensaios.isEmpty()); });
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at)); });
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        runGuarded([this, at] { pointAt(DBGrid2->rowAt(at.y())); });
+        PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at));
+    });
 
     BitBtn8 = new QPushButton(QStringLiteral("Adicionar"), this);
     BitBtn8->setObjectName(QStringLiteral("BitBtn8"));
@@ -86,6 +89,11 @@ QualityControlPanel::QualityControlPanel(OverlayHost &host, TDM &dm, QString pro
     Timer3->setInterval(2000);
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
     Timer3->start();
+
+    new ExcipientWatch(dm.Componentes, this, [this] {
+        if (isOpen() && currentExcipient() != m_listed)
+            readList(currentExcipient());
+    });
 }
 
 QColor QualityControlPanel::cream()
@@ -100,15 +108,40 @@ void QualityControlPanel::setColour(const QColor &colour)
     setPalette(p);
 }
 
-void QualityControlPanel::BitBtn6Click()
+QString QualityControlPanel::currentExcipient() const
+{
+    return m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString();
+}
+
+void QualityControlPanel::readList(const QString &code)
 {
     RecordSet &tests = m_dm.Ensaios;
+    m_pointed = -1;
     tests.close();
-    tests.setFilterValue(m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString());
+    tests.setFilterValue(code);
+    m_listed = code;
     tests.open();
+}
+
+void QualityControlPanel::BitBtn6Click()
+{
+    readList(currentExcipient());
     showPanel();
     m_main.SideButtonsOff();
     Timer1->start();
+}
+
+void QualityControlPanel::readAgain()
+{
+    RecordSet &tests = m_dm.Ensaios;
+    if (currentExcipient() != m_listed) {
+        readList(currentExcipient());
+        return;
+    }
+    const QVariant test = tests.isEmpty() ? QVariant() : tests.fieldByName(QStringLiteral("CODIGOESPEC")).value();
+    tests.refresh();
+    if (!test.isNull())
+        tests.locate(QStringLiteral("CODIGOESPEC"), test);
 }
 
 void QualityControlPanel::Timer1Timer()
@@ -118,9 +151,20 @@ void QualityControlPanel::Timer1Timer()
     if (!m_dm.Ensaios.active())
         return;
     try {
-        m_dm.Ensaios.refresh();
+        readAgain();
     } catch (...) {
     }
+}
+
+void QualityControlPanel::pointAt(int row)
+{
+    RecordSet &tests = m_dm.Ensaios;
+    if (!tests.active() || tests.isEmpty())
+        return;
+    if (row >= 0 && row < tests.recordCount())
+        tests.moveToRow(row);
+    // Taken now: the list may be read again before the operator chooses.
+    m_pointed = tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
 }
 
 void QualityControlPanel::Timer3Timer()
@@ -135,12 +179,14 @@ void QualityControlPanel::BitBtn8Click()
     setColour(QApplication::palette().color(QPalette::Button));
     if (!Timer3->isActive())
         Timer3->start();
+    // The editor is for the excipient listed, which is the one on the screen.
+    if (currentExcipient() != m_listed)
+        readList(currentExcipient());
     for (const char *name : EditorFileNames) {
         const QString editor = m_programFolder + QLatin1String(name);
         if (!QFileInfo(editor).isFile())
             continue;
-        const QString failure =
-            startProgram(editor, {m_dm.Componentes.fieldByName(QStringLiteral("CODIGO")).asString()});
+        const QString failure = startProgram(editor, {m_listed});
         if (!failure.isEmpty())
             messages().error(QStringLiteral("Não foi possível iniciar \"%1\": %2").arg(editor, failure));
         return;
@@ -154,11 +200,13 @@ void QualityControlPanel::Excluir1Click()
     // Without a row there is no link to remove (and no statement to build).
     if (!tests.active() || tests.isEmpty())
         return;
-    const QString component = tests.fieldByName(QStringLiteral("CODIGOCOMP")).asString();
-    const int test = tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
-    Sql::removeTestLink(m_dm.mainDatabase, component, test);
+    // The link pointed at, by its key: a re-read since may have put another
+    // row at its row number.
+    const int test = m_pointed >= 0 ? m_pointed : tests.fieldByName(QStringLiteral("CODIGOESPEC")).asInteger();
+    m_pointed = -1;
+    Sql::removeTestLink(m_dm.mainDatabase, m_listed, test);
     try {
-        tests.refresh();
+        readAgain();
     } catch (...) {
     }
 }

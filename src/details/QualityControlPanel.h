@@ -31,6 +31,8 @@ public:
     void Excluir1Click(); // "Excluir esta especificação"
     void Timer1Timer();   // the list read again
     void Timer3Timer();   // the panel's colour back
+    // The operator points at a row (a right-click): the row the removal acts on.
+    void pointAt(int row);
 
     // The panel's own colour, cream.
     static QColor cream();
@@ -46,8 +48,16 @@ public:
 
 private:
     void setColour(const QColor &colour);
+    QString currentExcipient() const;
+    // The tests of an excipient, read anew.
+    void readList(const QString &code);
+    // The list read again for the excipient now current, the same row (not
+    // the same row number) current afterwards when it is still there.
+    void readAgain();
 
     OverlayHost &m_main;
     TDM &m_dm;
     QString m_programFolder;
+    QString m_listed;   // the excipient whose tests are listed
+    int m_pointed = -1; // CODIGOESPEC of the row pointed at; -1: none
 };

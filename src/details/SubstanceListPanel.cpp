@@ -1,8 +1,7 @@
 #include "details/SubstanceListPanel.h"
 
 #include "data/DataModules.h"
-#include "data/Statements.h"
-#include "data/SqlText.h"
+#include "data/NameLookup.h"
 #include "platform/ErrorReport.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
@@ -12,19 +11,6 @@
 #include <QPushButton>
 
 #include <exception>
-
-namespace {
-// SQLQuery1 is closed on every way out of a look-up.
-struct ClosedAfter {
-    DirectQuery &query;
-    ~ClosedAfter() { query.close(); }
-};
-
-QString read(const DirectQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column)).toString();
-}
-} // namespace
 
 QString synonymDataErrorMessage(const QString &code, const QString &name)
 {
@@ -53,15 +39,13 @@ void SubstanceListPanel::setSubstanceValues(const SubstanceValues &values)
 
 QString SubstanceListPanel::synonymStep(const QString &name)
 {
-    DirectQuery &query = m_dm.SQLQuery1;
-    Sql::openSynonymNamed(query, name);
-    if (query.isEmpty() || read(query, "Apelido") != name)
+    const SynonymFound synonym = synonymNamed(m_dm, name);
+    if (!synonym.found)
         return name;
-    const QString code = read(query, "Codigo");
-    Sql::openComponentCoded(query, code);
-    if (!query.isEmpty() && read(query, "Codigo") == code)
-        return read(query, "Componente").left(50);
-    messages().information(synonymDataErrorMessage(code, name));
+    const ComponentFound named = componentWithCode(m_dm, synonym.code);
+    if (named.found)
+        return named.name.left(50);
+    messages().information(synonymDataErrorMessage(synonym.code, name));
     // The code names nothing; the name the operator typed is still the best guess.
     return name;
 }
@@ -76,15 +60,36 @@ void SubstanceListPanel::resolve()
         list.remove();
         return;
     }
-    DirectQuery &query = m_dm.SQLQuery1;
-    const ClosedAfter closed{query};
+    // A name already resolved and stored is never resolved again: it is
+    // the registered name as it was stored, whatever form that took.
+    if (changed("SUBSTANCIA"))
+        resolveTyped(typed, true);
+}
+
+void SubstanceListPanel::resolveTyped(const QString &typed, bool optionsAllowed)
+{
     const QString target = synonymStep(NormalizeName(typed).left(40));
-    Sql::openComponentAndUnitNamed(query, target);
-    const Component found{read(query, "Codigo"), read(query, "Componente"), read(query, "Unid")};
-    if (!query.isEmpty() && found.name == target)
-        take(found, false);
-    else
+    const ComponentFound found = componentNamed(m_dm, target);
+    if (found.found)
+        take({found.code, found.name, found.unit}, false);
+    else if (optionsAllowed)
         showOptions(target);
+}
+
+void SubstanceListPanel::typedRowLeft()
+{
+    const QString typed = text("SUBSTANCIA");
+    if (typed.startsWith(QLatin1Char(' '))) {
+        dropTypedRow(); // as the resolution removes it
+        return;
+    }
+    resolveTyped(typed, !closing());
+    if (!set().editing())
+        return;
+    if (closing())
+        dropTypedRow();
+    else
+        throw SilentAbort();
 }
 
 void SubstanceListPanel::showOptions(const QString &name)

@@ -46,8 +46,15 @@ protected:
     // The panel's own rule for a component typed (chosen false) or chosen
     // from the options (chosen true).
     virtual void take(const Component &component, bool chosen) = 0;
+    // A substance typed and left is resolved as Enter resolves it; the
+    // operator stays on the row while the options are open or the name was
+    // refused. Closing keeps only what resolves without the options.
+    void typedRowLeft() override;
 
 private:
+    // The typed name resolved: taken by the panel's rule when it names a
+    // component, else the options (when allowed).
+    void resolveTyped(const QString &typed, bool optionsAllowed);
     // The options answered: the list closed, the panel usable again with
     // "OK" as its Esc button from now on, the grid at the column given.
     void backFromOptions(const char *column);

@@ -1,9 +1,9 @@
 #include "details/SynonymsPanel.h"
 
 #include "data/DataModules.h"
+#include "data/NameLookup.h"
 #include "data/RecordRules.h"
 #include "data/Statements.h"
-#include "data/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/NameNormalisation.h"
 #include "widgets/ChoiceListPanel.h"
@@ -31,6 +31,7 @@ SynonymsPanel::SynonymsPanel(QWidget *mainPanel, TDM &dm, RegisterScreen &screen
                        QRect(318, 193, 112, 32),
                        &dm.DS_Sinonimos,
                        "CODIGO",
+                       "APELIDO",
                        nullptr},
                       mainPanel, dm, screen)
 {
@@ -58,42 +59,44 @@ bool SynonymsPanel::GradeSinonimosKeyPress(int key)
 
 bool SynonymsPanel::GravaSinonimo()
 {
-    RecordSet &list = set();
     m_dm.ExecuteDirect(QString::fromUtf8(Sql::RemoveNamelessSynonyms));
-    const QString name = NormalizeName(text("APELIDO")).left(50);
-    bool went = false;
-    if (name.isEmpty()) {
-        // Nothing typed: the row goes without a word.
-        if (!list.isEmpty()) {
-            list.remove();
-            went = true;
-        }
-    } else {
-        DirectQuery &query = m_dm.SQLQuery1;
-        Sql::openComponentNamed(query, name);
-        if (query.value(QStringLiteral("Componente")).toString() == name) {
-            messages().information(QLatin1Char('"') + name + QLatin1Char('"')
-                                   + QString::fromUtf8(SynonymIsComponentMessage));
-            went = dropTypedRow();
-        } else {
-            try {
-                list.edit();
-                list.fieldByName(QStringLiteral("APELIDO")).setAsString(name);
-                list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
-                list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
-                list.post();
-            } catch (const ExcipientRemoved &) {
-                throw;
-            } catch (const std::exception &) {
-                messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
-                list.cancel();
-            }
-        }
-    }
+    const bool went = checkAndStore();
     // Ready for the next name; an empty list gets a blank row.
-    list.edit();
+    set().edit();
     m_dm.SQLQuery1.close();
     return went;
+}
+
+bool SynonymsPanel::checkAndStore()
+{
+    RecordSet &list = set();
+    // A synonym stored before keeps its stored form while it is not typed over.
+    const QString name = NormalizeNameKeeping(text("APELIDO"), storedText("APELIDO")).left(50);
+    if (name.isEmpty()) {
+        // Nothing typed: the row goes without a word.
+        if (list.isEmpty())
+            return false;
+        list.remove();
+        return true;
+    }
+    if (componentNamed(m_dm, NormalizeName(name)).found) {
+        messages().information(QLatin1Char('"') + name + QLatin1Char('"')
+                               + QString::fromUtf8(SynonymIsComponentMessage));
+        return dropTypedRow();
+    }
+    try {
+        list.edit();
+        list.fieldByName(QStringLiteral("APELIDO")).setAsString(name);
+        list.fieldByName(QStringLiteral("CODIGO")).setAsString(excipient("CODIGO"));
+        list.fieldByName(QStringLiteral("GRUPO")).setAsString(excipient("GRUPO"));
+        postChecked();
+    } catch (const ExcipientRemoved &) {
+        throw;
+    } catch (const std::exception &) {
+        messages().information(synonymNotStoredMessage(name, excipient("COMPONENTE")));
+        list.cancel();
+    }
+    return false;
 }
 
 void SynonymsPanel::beforeCleanUp()

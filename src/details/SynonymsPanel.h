@@ -27,4 +27,11 @@ protected:
     bool gridKeyPress(int key) override { return GradeSinonimosKeyPress(key); }
     // Every row checked again, then the list closed.
     void beforeCleanUp() override;
+    // A synonym typed and left is checked and stored as Enter does it.
+    void typedRowLeft() override { checkAndStore(); }
+
+private:
+    // The current row's synonym normalised and stored, or refused and
+    // removed; true when the row went.
+    bool checkAndStore();
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -71,6 +72,22 @@ PlacementReading parsePlacement(const QByteArray &content)
         }
     }
     return reading;
+}
+
+ManualPlacement fittedPlacement(const ManualPlacement &placement, int areaLeft, int areaTop, int areaWidth,
+                                int areaHeight)
+{
+    const ManualPlacement defaults;
+    ManualPlacement p = placement;
+    if (p.width < 200)
+        p.width = defaults.width;
+    if (p.height < 130)
+        p.height = defaults.height;
+    p.width = std::min(p.width, std::max(areaWidth, 1));
+    p.height = std::min(p.height, std::max(areaHeight, 1));
+    p.left = std::clamp(p.left, areaLeft, areaLeft + std::max(areaWidth - p.width, 0));
+    p.top = std::clamp(p.top, areaTop, areaTop + std::max(areaHeight - p.height, 0));
+    return p;
 }
 
 QByteArray placementText(const ManualPlacement &p)

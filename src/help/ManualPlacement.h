@@ -26,6 +26,15 @@ struct PlacementReading {
 // a measure without a line keeps its default.
 PlacementReading parsePlacement(const QByteArray &content);
 
+// The placement as the window takes it on a screen whose available area
+// (outer measures, the screen's own coordinates) is given: a size larger
+// than that area is cut to it, one too small to use (below 200 by 130)
+// takes the default measure, and the window is moved so that it lies wholly
+// in the area. A placement left on a larger or another screen never puts the
+// manual, a modal window, out of the operator's reach.
+ManualPlacement fittedPlacement(const ManualPlacement &placement, int areaLeft, int areaTop, int areaWidth,
+                                int areaHeight);
+
 // The six lines, values with at least three digits ("050", "1024").
 QByteArray placementText(const ManualPlacement &placement);
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -158,11 +159,15 @@ void TForm2::FormActivate()
                              .arg(defaults.width));
     }
     // The file keeps the outer measures of the window; the frame the window
-    // manager adds is known now that the window is shown.
-    const ManualPlacement &p = reading.placement;
-    const QSize frame = frameGeometry().size() - size();
+    // manager adds is known now that the window is shown. The window lies
+    // wholly on the register's screen, whatever the file says.
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
+    const QRect area = owner->screen() ? owner->screen()->availableGeometry() : QRect(0, 0, 800, 600);
+    const ManualPlacement p = fittedPlacement(reading.placement, area.left(), area.top(), area.width(), area.height());
+    const QSize frame = frameExtra();
     move(p.left, p.top);
     resize(qMax(1, p.width - frame.width()), qMax(1, p.height - frame.height()));
+    noteNormalFrame();
 
     RecordSet &pages = m_dm.Tutorial;
     pages.close();
@@ -198,9 +203,32 @@ void TForm2::setPageButtons()
     DBRichEdit1->setReadOnly(!pages.active() || pages.isEmpty());
 }
 
+QSize TForm2::frameExtra() const
+{
+    const QSize extra = frameGeometry().size() - size();
+    return {std::max(extra.width(), 0), std::max(extra.height(), 0)};
+}
+
+bool TForm2::inNormalState() const
+{
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+void TForm2::noteNormalFrame()
+{
+    if (!inNormalState())
+        return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    m_normalFrame = QMargins(std::max(inner.left() - outer.left(), 0), std::max(inner.top() - outer.top(), 0),
+                             std::max(outer.right() - inner.right(), 0), std::max(outer.bottom() - inner.bottom(), 0));
+}
+
 ManualPlacement TForm2::currentPlacement() const
 {
-    const QRect outer = frameGeometry();
+    // Maximised, the window manager may drop the borders: the normal
+    // measures take the frame they had.
+    const QRect outer = inNormalState() ? frameGeometry() : normalGeometry().marginsAdded(m_normalFrame);
     return {outer.top(), outer.left(), outer.height(), outer.width()};
 }
 
@@ -242,7 +270,14 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 void TForm2::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    noteNormalFrame();
     FormResize();
+}
+
+void TForm2::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    noteNormalFrame();
 }
 
 void TForm2::FormResize()

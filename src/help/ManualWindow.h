@@ -5,6 +5,7 @@
 #include "help/ManualPlacement.h"
 
 #include <QDialog>
+#include <QMargins>
 
 class BoundMemo;
 class BoundText;
@@ -53,14 +54,23 @@ protected:
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void setPageButtons();
+    // The placement to keep: the window's normal outer measures, also while
+    // it is maximised (the whole screen is no place to come back to).
     ManualPlacement currentPlacement() const;
+    // What the window manager's frame adds to the client area, never less than nothing.
+    QSize frameExtra() const;
+    bool inNormalState() const; // neither maximised nor minimised nor full screen
+    // The frame around the window in its normal state, kept for the placement.
+    void noteNormalFrame();
 
     TDM &m_dm;
     QString m_subject;
     QString m_folder;
     bool m_activated = false;
     bool m_closed = false;
+    QMargins m_normalFrame;
 };

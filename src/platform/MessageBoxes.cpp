@@ -7,20 +7,41 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <cstdio>
+
 namespace {
 class BoxMessages : public Messages {
 public:
     QString programName;
+    bool echo = false; // each box also written to standard error
 
     void error(const QString &text) override { show(BoxKind::Error, text); }
     void information(const QString &text) override { show(BoxKind::Information, text); }
     bool confirm(const QString &text) override { return show(BoxKind::Confirm, text) == QMessageBox::Ok; }
     bool retry(const QString &text) override { return show(BoxKind::Retry, text) == QMessageBox::Retry; }
+    int choose(const QString &text, const QStringList &buttons) override
+    {
+        QMessageBox box(QMessageBox::Question, programName, text, QMessageBox::NoButton, QApplication::activeWindow());
+        QList<QAbstractButton *> added;
+        for (const QString &caption : buttons)
+            added << box.addButton(caption, QMessageBox::ActionRole);
+        written(text);
+        box.exec();
+        return int(added.indexOf(box.clickedButton()));
+    }
 
 private:
     int show(BoxKind kind, const QString &text)
     {
+        written(text);
         return makeMessageBox(kind, programName, text, QApplication::activeWindow())->exec();
+    }
+    void written(const QString &text) const
+    {
+        if (!echo)
+            return;
+        std::fprintf(stderr, "[box] %s\n", text.toUtf8().constData());
+        std::fflush(stderr);
     }
 };
 } // namespace
@@ -74,6 +95,8 @@ void installMessageBoxes(const QString &programName)
     // The boxes carry the program's name; the window's own caption stays as it is set.
     static BoxMessages boxes;
     boxes.programName = programName;
-    if (qEnvironmentVariable("TELVORIM_MESSAGES") != QLatin1String("stderr"))
+    const QString where = qEnvironmentVariable("TELVORIM_MESSAGES");
+    boxes.echo = where == QLatin1String("boxes+stderr");
+    if (where != QLatin1String("stderr"))
         installDefaultMessages(&boxes);
 }

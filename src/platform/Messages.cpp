@@ -4,7 +4,8 @@
 
 namespace {
 // Until the program installs its message boxes (and in tests that record
-// nothing), messages go to standard error and questions are answered No.
+// nothing), messages go to standard error and questions are answered No
+// (no button chosen).
 class StreamMessages : public Messages {
 public:
     void error(const QString &text) override { write("error", text); }
@@ -18,6 +19,11 @@ public:
     {
         write("retry", text);
         return false;
+    }
+    int choose(const QString &text, const QStringList &buttons) override
+    {
+        write("question", text + QStringLiteral(" [") + buttons.join(QLatin1Char('|')) + QLatin1Char(']'));
+        return -1;
     }
 
 private:
@@ -48,4 +54,10 @@ void setMessages(Messages *service)
 void installDefaultMessages(Messages *service)
 {
     installed = service;
+}
+
+void useStandardErrorForMessages()
+{
+    current = &streamMessages;
+    installed = &streamMessages;
 }

@@ -62,7 +62,9 @@ QString StripAccents(const QString &text)
 
 QString NormalizeName(const QString &text)
 {
-    QString name = text;
+    // The accents first: a capital that loses its accent is still the first
+    // letter, and the result never changes when normalised again.
+    QString name = StripAccents(text);
     for (QChar &c : name) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() - u'A' + u'a');
@@ -72,5 +74,28 @@ QString NormalizeName(const QString &text)
     // Vitamin names keep their letter: "Vitamina B12", "Vitamina C".
     if (name.size() >= 10 && name.left(8).compare(u"vitamina", Qt::CaseInsensitive) == 0 && isSmallAscii(name[9]))
         name[9] = toCapitalAscii(name[9]);
-    return StripAccents(name);
+    return name;
+}
+
+QStringList StoredNameForms(const QString &normalName)
+{
+    QStringList forms{normalName};
+    // The letters the former rule could leave small: the first, and the one after "vitamina ".
+    for (const qsizetype at : {qsizetype(0), qsizetype(9)}) {
+        if (at >= normalName.size() || normalName[at] < u'A' || normalName[at] > u'Z')
+            continue;
+        const QStringList before = forms;
+        for (QString form : before) {
+            form[at] = QChar(form[at].unicode() - u'A' + u'a');
+            forms << form;
+        }
+    }
+    return forms;
+}
+
+QString NormalizeNameKeeping(const QString &text, const QString &stored)
+{
+    if (!text.isEmpty() && text == stored && StoredNameForms(NormalizeName(stored)).contains(stored))
+        return stored;
+    return NormalizeName(text);
 }

@@ -51,8 +51,9 @@ FieldRules::FieldRules(MainPanel &panel, TDM &dm, TDM2 &dm2, std::function<bool(
     onEnter(p.DBEdit1, [this] { DBEdit1Enter(); });
     onExit(p.DBEdit1, [this] { DBEdit1Exit(); });
     // Reaching a cost or price field without the financial right moves on.
-    for (BoundEdit *cost : {p.DBEdit2, p.DBEdit5, p.DBEdit8})
+    for (BoundEdit *cost : {p.DBEdit2, p.DBEdit5})
         onEnter(cost, [this, cost] { passOver(cost); });
+    addSalePriceField(p.DBEdit8);
     onEnter(p.DBEdit16, [this] { passOver(m_panel.DBEdit16); });
     onEnter(p.DBComboBox2, [this] { passOver(m_panel.DBComboBox2); });
     onExit(p.DBEdit2, [this] { DBEdit2Exit(); });
@@ -61,6 +62,17 @@ FieldRules::FieldRules(MainPanel &panel, TDM &dm, TDM2 &dm2, std::function<bool(
     onExit(p.DBEdit9, [this] { DBEdit9Exit(); });
     onExit(p.DBDensidade, [this] { DBDensidadeExit(); });
     onExit(p.DBCBUnid, [this] { DBCBUnidExit(); });
+}
+
+void FieldRules::addSalePriceField(QWidget *field)
+{
+    m_salePriceFields << field;
+    if (field != m_panel.DBEdit8)
+        field->installEventFilter(this);
+    // DBEdit8Enter, shared.
+    if (auto *edit = qobject_cast<BoundEdit *>(field))
+        connect(edit, &BoundEdit::entered, this, [this, field] { runGuarded([this, field] { passOver(field); }); });
+    connect(field, &QObject::destroyed, this, [this, field] { m_salePriceFields.removeAll(field); });
 }
 
 void FieldRules::focusNextField(QWidget *from)
@@ -116,8 +128,8 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
     }
     // A click on a cost or price field without the financial right says why
     // (the focus has already moved on); a disabled field says nothing.
-    const bool gated = watched == p.DBEdit2 || watched == p.DBEdit5 || watched == p.DBEdit8 || watched == p.DBEdit16
-                    || watched == p.DBComboBox2;
+    const bool gated = watched == p.DBEdit2 || watched == p.DBEdit5 || m_salePriceFields.contains(field)
+                    || watched == p.DBEdit16 || watched == p.DBComboBox2;
     // Only the left button clicks: a right-click asks for the field's help.
     const bool click = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
                     && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
@@ -131,12 +143,18 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- the description
 
+QString FieldRules::storedDescription() const
+{
+    const RecordSet &excipients = m_dm.Componentes;
+    return excipients.originalValue(excipients.fieldIndex(QStringLiteral("COMPONENTE"))).toString();
+}
+
 void FieldRules::DBEdit1Enter()
 {
     // Read-only whenever it is entered: browsing, a description can be read
     // but never overtyped. Insert and edit make it writable on their own.
     BoundEdit *description = m_panel.DBEdit1;
-    description->setText(NormalizeName(description->text()));
+    description->setText(NormalizeNameKeeping(description->text(), storedDescription()));
     description->selectAll();
     description->setReadOnly(true);
 }
@@ -144,7 +162,7 @@ void FieldRules::DBEdit1Enter()
 void FieldRules::DBEdit1KeyEnter()
 {
     BoundEdit *description = m_panel.DBEdit1;
-    description->setText(NormalizeName(description->text()));
+    description->setText(NormalizeNameKeeping(description->text(), storedDescription()));
     focusNextField(description);
 }
 

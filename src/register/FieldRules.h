@@ -3,6 +3,7 @@
 // Enter moving on, the rules run when a field is entered or left, the sale
 // price recomputed on leaving the price fields, and the gate that passes
 // over the cost and price fields for an operator without the financial right.
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -22,6 +23,11 @@ public:
     // F1 in the unit lists and the price-parameter list: the manual at the
     // current help subject (the window gives it the manual).
     std::function<void()> openManual = [] {};
+
+    // A field elsewhere that shows the sale price (DBEdit4 of the last
+    // purchases) takes the sale price field's rules: without the financial
+    // right, entering it passes over to the stock unit, a click says why.
+    void addSalePriceField(QWidget *field);
 
     // Moves the focus to the next control in tab order, as Tab would.
     static void focusNextField(QWidget *from);
@@ -51,11 +57,14 @@ private:
     // Without the financial right the field is passed over (true when it was).
     bool passOver(QWidget *field);
     void lookUpDcbCode();
+    // The current excipient's name as stored (empty for a new one).
+    QString storedDescription() const;
 
     MainPanel &m_panel;
     TDM &m_dm;
     TDM2 &m_dm2;
     std::function<bool()> m_financialAccess;
+    QList<QWidget *> m_salePriceFields; // DBEdit8 and those that share its rules
 };
 
 // The sale unit that follows a stock unit: "ml" or "L" make an empty or "mg"

@@ -53,6 +53,12 @@ MainPanel::MainPanel(QWidget *parent) : QFrame(parent)
     BotFichaTec = button(this, "BotFichaTec", QStringLiteral("Fic&ha Técnica"), {516, 11, 137, 31});
     BotFecharComp = button(this, "BotFecharComp", QStringLiteral("&Fechar"), {655, 11, 118, 31});
     BitBtn6 = button(this, "BitBtn6", QStringLiteral("Especificações para o C.Q."), {13, 44, 239, 31});
+    QFont bold = BitBtn6->font();
+    bold.setBold(true);
+    BitBtn6->setFont(bold);
+    QPalette green = BitBtn6->palette();
+    green.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+    BitBtn6->setPalette(green);
     botsinonimos = button(this, "botsinonimos", QStringLiteral("Si&nônimos"), {257, 44, 119, 31});
     BotIncompat = button(this, "BotIncompat", QStringLiteral("In&compatíveis"), {378, 44, 136, 31});
     BotPesqcomp = button(this, "BotPesqcomp", QStringLiteral("Pes&quisar"), {516, 44, 137, 31});

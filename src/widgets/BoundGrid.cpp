@@ -435,10 +435,13 @@ void BoundGrid::keyPressEvent(QKeyEvent *event)
     }
     if (!m_readOnly && set && set->active()) {
         const bool atLast = set->isEmpty() || set->recNo() == set->recordCount() - 1;
-        const bool untouchedNewRow = set->state() == DataSetState::Insert && !set->modified();
-        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && atLast && !untouchedNewRow) {
-            runGuarded([set] { set->append(); });
-            return;
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && atLast) {
+            // What is being typed is in the row before the row is left.
+            commitEdit();
+            if (!(set->state() == DataSetState::Insert && !set->modified())) {
+                runGuarded([set] { set->append(); });
+                return;
+            }
         }
     }
     QTableView::keyPressEvent(event);

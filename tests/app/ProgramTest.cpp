@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 struct ProgramRun {
     int exitCode = -1;
@@ -120,5 +122,53 @@ TEST(Program, StartsAndEndsWithStatusZeroInEveryCase)
         QStringLiteral("Arquivo TELVORIM.INI não encontrado. Execute o programa Varelio.exe para criá-lo.")))
         << missing.err.toStdString();
     EXPECT_FALSE(missing.err.contains(QStringLiteral("conexão")));
+}
+// Asked to end (SIGTERM, as at the end of a session) while a box of the
+// start-up is shown, the program ends as the box's button would have it end:
+// the client library's own handlers, put in place by the failed attach,
+// once left it running behind the box.
+TEST(Program, EndsOnSIGTERMWhileAStartUpBoxIsShown)
+{
+    TestInstallation installation;
+    const QString folder = installation.folder();
+    FirebirdServer(folder).stop();
+    const struct {
+        const char *what;
+        bool settings;
+        const char *box;
+    } cases[] = {
+        {"the server unreachable", true, "[box] Não foi possível fazer a conexão com o servidor."},
+        {"no settings file", false, "[box] Arquivo TELVORIM.INI não encontrado."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.settings)
+            QFile::remove(folder + QLatin1String(SettingsFileName));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TELVORIM_HOME"), folder);
+        env.insert(QStringLiteral("TELVORIM_MESSAGES"), QStringLiteral("boxes+stderr"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TELVORIM_EXE), {});
+        ASSERT_TRUE(program.waitForStarted());
+        QString err;
+        const QDeadlineTimer patience(60000);
+        while (!err.contains(QString::fromUtf8(c.box)) && program.state() == QProcess::Running
+               && !patience.hasExpired()) {
+            program.waitForReadyRead(100);
+            err += QString::fromUtf8(program.readAllStandardError());
+        }
+        ASSERT_TRUE(err.contains(QString::fromUtf8(c.box))) << err.toStdString();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(10000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }
 } // namespace

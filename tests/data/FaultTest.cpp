@@ -3,6 +3,7 @@
 // two workstations on one excipient, and the program ended by the system or
 // killed in the middle of its posts.
 #include "FirebirdServer.h"
+#include "app/RegisterWindow.h"
 #include "app/SystemEnd.h"
 #include "Installation.h"
 #include "data/ClientLocation.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
 #include <QVariant>
 
@@ -304,6 +306,64 @@ TEST_F(Faults, AChangeLeftByALostConnectionIsWrittenByTheRefresh)
     EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000001'")), QStringLiteral("L9"));
 }
 
+// Closing the register while the server is away: the edit cannot be written.
+// The operator is asked, never told that it will be written later: trying
+// again asks again while the server is away; keeping the program open keeps
+// the edit, which the next close writes once the server is back; dropping
+// it closes without it.
+TEST_F(Faults, AClosingThatCannotWriteAsksTheOperator)
+{
+    qputenv("TELVORIM_HOME", installation->folder().toUtf8());
+    const QString question =
+        QStringLiteral("choose: Não foi possível gravar as alterações pendentes: a conexão com o servidor de banco de"
+                       " dados foi perdida. Se o programa for fechado agora, essas alterações serão perdidas.\r\r"
+                       "Tente de novo quando o servidor voltar a responder, ou mantenha o programa aberto com as"
+                       " alterações pendentes.\r\r");
+    const QString buttons = QStringLiteral(" [Tentar de novo|Manter o programa aberto|Fechar sem gravar]");
+    const struct {
+        const char *what;
+        QList<int> choices; // the operator's answers while the server is away
+        int questions;      // how many times asked
+        bool closed;        // the window closed then
+        const char *stored; // LOTE at the end, the server back
+    } cases[] = {
+        {"tried again, then kept open", {0, 1}, 2, false, "L7"},
+        {"the box closed", {}, 1, false, "L7"},
+        {"dropped", {2}, 1, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("update COMPONEN set LOTE = null"));
+        TFormCadCaps window;
+        ASSERT_TRUE(window.FormCreate());
+        window.attachModules(*dm, *dm2);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(dm->Componentes.active());
+        dm->Componentes.edit();
+        field("LOTE").setAsString(QStringLiteral("L7"));
+        server().stop();
+        shownMessages.shown.clear();
+        shownMessages.choices = c.choices;
+        EXPECT_EQ(window.close(), c.closed);
+        ASSERT_EQ(shownMessages.shown.size(), c.questions) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+        for (const QString &shown : shownMessages.shown) {
+            EXPECT_TRUE(shown.startsWith(question)) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(buttons)) << shown.toStdString();
+        }
+        EXPECT_EQ(window.isVisible(), !c.closed);
+        server().start();
+        if (!c.closed) {
+            // Kept: the edit is there, and the next close writes it.
+            EXPECT_EQ(dm->Componentes.pendingCount(), 1);
+            shownMessages.shown.clear();
+            EXPECT_TRUE(window.close());
+            EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000001'")), QLatin1String(c.stored));
+    }
+}
+
 // A shutdown that the Firebird client library starts on a signal (as its own
 // handlers do) is vetoed: the window closes its own way instead, and the
 // connections go on working.
@@ -391,6 +451,44 @@ TEST_P(EndedByTheSystem, SavesTheEditAndEndsCleanly)
 INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheSystem,
                          ::testing::Values(SystemEndCase{"SIGTERM", SIGTERM}, SystemEndCase{"SIGHUP", SIGHUP},
                                            SystemEndCase{"SIGINT", SIGINT}));
+
+// The program's display goes away (the desktop session ends, Ctrl+C in the
+// demo stops its Xvfb) while an edit is in progress: the program closes as
+// its window's close does, the edit written, and ends cleanly (it once
+// crashed, a connection closed after the client library had shut down).
+TEST_F(WholeProgram, LosingTheDisplayClosesAsTheWindowDoes)
+{
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24")});
+    if (!display.waitForStarted())
+        GTEST_SKIP() << "no Xvfb here";
+    const QDeadlineTimer patience(30000);
+    while (!display.canReadLine() && display.state() == QProcess::Running && !patience.hasExpired())
+        display.waitForReadyRead(100);
+    const QString number = QString::fromUtf8(display.readLine()).trimmed();
+    ASSERT_FALSE(number.isEmpty());
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TELVORIM_HOME"), installation->folder());
+    env.insert(QStringLiteral("TELVORIM_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(WORKING_PROGRAM), {QStringLiteral("edit")});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_EQ(nextLine(program), QStringLiteral("ready")) << program.readAllStandardError().toStdString();
+
+    display.terminate();
+    ASSERT_TRUE(display.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 7.0);
+}
 
 // Killed at any moment of its posts, the program leaves every excipient
 // whole, and a deleted one gone with all its synonyms or there with them.

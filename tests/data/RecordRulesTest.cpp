@@ -119,24 +119,64 @@ TEST_F(Rules, BlankDescriptionCancelsAndWritesNothing)
     EXPECT_EQ(count(QStringLiteral("select count(*) from COMPONEN where COMPONENTE = '   '")), 1);
 }
 
-TEST_F(Rules, RefreshAfterPostKeepsTheRowNumber)
+// After a post the refresh keeps the row number, which may now hold another
+// excipient; the detail lists then follow the excipient at that row, as they
+// do whenever the rows are read again or dropped without a scroll.
+TEST_F(Rules, TheDetailListsFollowTheExcipientAtTheRowNumber)
 {
     addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
     addComponent(QStringLiteral("000002"), QStringLiteral("Caolim"));
     addComponent(QStringLiteral("000003"), QStringLiteral("Talco"));
-    exec(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')"));
+    for (const char *row : {"'Maisena', '000001'", "'Argila branca', '000002'", "'Po de talco', '000003'"})
+        exec(
+            QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (%1, 'EXC')").arg(QLatin1String(row)));
     dm->Componentes.open();
-    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Amido"));
-    dm->Componentes.edit();
-    field("COMPONENTE").setAsString(QStringLiteral("zinco, oxido"));
-    dm->Componentes.post();
-    EXPECT_EQ(dm->Componentes.recNo(), 0);
-    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Caolim"));
-    // No scroll happened: the lists still show the excipient loaded last.
-    EXPECT_EQ(dm->Sinonimos.fieldByName(QStringLiteral("APELIDO")).asString(), QStringLiteral("Maisena"));
-    dm->Componentes.last();
-    EXPECT_EQ(current("COMPONENTE"), QStringLiteral("Zinco, oxido"));
-    EXPECT_EQ(dm->Sinonimos.recordCount(), 1);
+    auto other = connectStation();
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        const char *current;
+    } cases[] = {
+        {"a rename moves the row away",
+         [&] {
+             dm->Componentes.edit();
+             field("COMPONENTE").setAsString(QStringLiteral("zinco, oxido"));
+             dm->Componentes.post();
+         },
+         "Caolim"},
+        {"a new excipient posted on the first row", [&] { insertExcipient(QStringLiteral("zeolita")); }, "Caolim"},
+        {"a refresh after another workstation removed the current one",
+         [&] {
+             other->dm->mainDatabase.executeDirect(QStringLiteral("delete from COMPONEN where CODIGO = '000002'"));
+             dm->Componentes.refresh();
+         },
+         "Talco"},
+        {"a refused new row dropped",
+         [&] {
+             dm->Componentes.insert();
+             other->dm->mainDatabase.executeDirect(
+                 QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, 'Xarope', 'ATV')"),
+                 {current("CODIGO")}); // its code is taken meanwhile
+             field("COMPONENTE").setAsString(QStringLiteral("Anis"));
+             dm->Componentes.post(); // refused, and dropped
+         },
+         "Talco"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shownMessages.shown.clear();
+        c.change();
+        ASSERT_EQ(dm->Componentes.recNo(), 0);
+        EXPECT_EQ(current("COMPONENTE"), QLatin1String(c.current));
+        QStringList listed;
+        for (dm->Sinonimos.first(); !dm->Sinonimos.eof(); dm->Sinonimos.next())
+            listed << dm->Sinonimos.fieldByName(QStringLiteral("CODIGO")).asString();
+        EXPECT_EQ(listed, QStringList{current("CODIGO")});
+        // A row added now belongs to the excipient shown.
+        dm->Incompat.append();
+        EXPECT_EQ(dm->Incompat.fieldByName(QStringLiteral("CODIGO")).asString(), current("CODIGO"));
+        dm->Incompat.cancel();
+    }
 }
 
 TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
@@ -507,7 +547,7 @@ TEST_F(Rules, NamesWithApostrophesAreStoredFoundDetailedAndDeleted)
 {
     dm->Componentes.open();
     insertExcipient(QStringLiteral("Óleo de amêndoa d'água"));
-    const QString stored = QStringLiteral("oleo de amendoa d'agua");
+    const QString stored = QStringLiteral("Oleo de amendoa d'agua");
     EXPECT_EQ(scalar(dm->mainDatabase, QStringLiteral("select COMPONENTE from COMPONEN")).toString(), stored);
 
     dm->Componentes.close();

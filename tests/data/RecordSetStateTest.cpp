@@ -96,6 +96,25 @@ TEST(ChangeLog, RefreshKeepsTheRowNumberNotTheRow)
     EXPECT_EQ(p.name(), QStringLiteral("Caolim"));
 }
 
+// A list the operator types into keeps the row written, wherever the new
+// read puts it; a row gone meanwhile leaves the row number.
+TEST(ChangeLog, ARefreshThatKeepsTheRowFollowsItsKey)
+{
+    Priced p;
+    RecordSet &set = *p.data.set;
+    set.edit();
+    set.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Zinco")); // Amido moves last
+    set.post();
+    EXPECT_EQ(set.applyUpdates(0), 0);
+    set.refresh(RecordSet::Keep::Row);
+    EXPECT_EQ(set.recNo(), 2);
+    EXPECT_EQ(p.name(), QStringLiteral("Zinco"));
+    set.remove();
+    EXPECT_EQ(set.applyUpdates(0), 0);
+    set.refresh(RecordSet::Keep::Row);
+    EXPECT_EQ(set.recNo(), 1);
+}
+
 TEST(ChangeLog, AnEditThatChangesNothingIsNoChange)
 {
     Priced p;

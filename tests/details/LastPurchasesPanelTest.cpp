@@ -4,7 +4,9 @@
 #include "data/DataModules.h"
 #include "details/LastPurchasesPanel.h"
 #include "support/WindowFixture.h"
+#include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
+#include "widgets/RecordNavigator.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -38,7 +40,7 @@ protected:
                             " PRECOUNITR, SALDO, COMPONENTE) values ('%1', '%2', '%3', '%4', %5, '%6', %7, %8, '%9')")
                  .arg(QLatin1String(store), QLatin1String(invoice), QLatin1String(supplier), QLatin1String(date),
                       QLatin1String(quantity), QLatin1String(unit), QLatin1String(price), QLatin1String(total),
-                      QLatin1String(component)));
+                      QString::fromUtf8(component)));
     }
     LastPurchasesPanel *purchases() { return window->pnl_UltimaCompra; }
     BoundGrid *grid() { return purchases()->DBGridUltimaCompra; }
@@ -115,6 +117,81 @@ TEST_F(LastPurchases, TheNameIsTheTextShownEvenWhenNotStored)
     EXPECT_EQ(purchases()->lblTelUltimaCompra->text(), QStringLiteral("Telefone....: (11) 4002-1234"));
 }
 
+// The server upper-cases accented letters, the program only a to z: both
+// sides of the match go through the server's upper(), so a name with a
+// small accented letter that the normal form keeps finds its purchases.
+TEST_F(LastPurchases, ANameWithASmallAccentedLetterFindsItsPurchases)
+{
+    exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000004', 'Caolim crème', 'EXC')"));
+    purchase("Matriz", "0005", "FORNEC A", "2025-02-01", "3", "kg", "4", "12", "CAOLIM CRÈME", true);
+    purchase("Matriz", "0006", "FORNEC A", "2025-02-02", "1", "kg", "4", "4", "Caolim crème", true);
+    purchase("Matriz", "0007", "FORNEC A", "2025-02-03", "1", "kg", "4", "4", "Caolim creme", true);
+    dm->Componentes.refresh();
+    ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000004")));
+    show();
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("0006"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("0005"));
+}
+
+// While the panel is open another excipient becomes current (a search, the
+// navigator): the list is that excipient's.
+TEST_F(LastPurchases, TheListFollowsTheCurrentExcipient)
+{
+    show();
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    ASSERT_TRUE(panel()->BotPesqcomp->isEnabled());
+    QTest::mouseClick(panel()->BotPesqcomp, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("talco"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Talco"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 1; }, 2000));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("0004"));
+    EXPECT_EQ(purchases()->lblFornecUltimaCompra->text(), QStringLiteral("Fornecedor: FORNEC A"));
+    navigator(RecordNavigator::First)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 2; }, 2000));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("0002"));
+    EXPECT_TRUE(purchases()->isVisible());
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+}
+
+// DBEdit4 shows the excipient's sale price, under the sale price's rules:
+// without the financial right it is passed over and a click says why.
+TEST_F(LastPurchases, TheSalePriceIsShownAndGatedAsTheRegistersOwn)
+{
+    exec(QStringLiteral("update COMPONEN set PRECOR = 12.5 where CODIGO = '000001'"));
+    dm->Componentes.refresh();
+    for (const char *user : {"ana", "bruno"}) {
+        SCOPED_TRACE(user);
+        const bool financial = QLatin1String(user) == QLatin1String("ana");
+        openWindow();
+        login(QLatin1String(user), financial ? QStringLiteral("1234") : QStringLiteral("5678"));
+        ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QStringLiteral("000001")));
+        show();
+        BoundEdit *price = purchases()->DBEdit4;
+        EXPECT_EQ(price->parentWidget(), purchases());
+        EXPECT_EQ(price->text(), panel()->DBEdit8->text());
+        EXPECT_FALSE(price->text().isEmpty());
+        EXPECT_FALSE(price->isEnabled()); // browsing: the field sets are locked
+        navigator(RecordNavigator::Edit)->click();
+        ASSERT_TRUE(price->isEnabled());
+        shownMessages.shown.clear();
+        QTest::mouseClick(price, Qt::LeftButton);
+        if (financial) {
+            EXPECT_TRUE(shownMessages.shown.isEmpty());
+            EXPECT_TRUE(price->hasFocus());
+        } else {
+            EXPECT_EQ(shownMessages.shown,
+                      QStringList{QStringLiteral("information: Acesso negado. Você precisar ter permissão de acesso ao"
+                                                 " módulo financeiro para acessar este campo.")});
+            EXPECT_FALSE(price->hasFocus());
+            price->setFocus(Qt::TabFocusReason);
+            EXPECT_FALSE(price->hasFocus());
+        }
+        navigator(RecordNavigator::Cancel)->click();
+    }
+}
+
 TEST_F(LastPurchases, HidingGivesTheButtonsBackAndClosesTheList)
 {
     show();
@@ -135,6 +212,6 @@ TEST_F(LastPurchases, AFailedQueryPutsTheButtonsBackAndSaysWhy)
     EXPECT_EQ(enabledSideButtons().size(), 8);
     ASSERT_EQ(shownMessages.shown.size(), 1);
     EXPECT_TRUE(
-        shownMessages.shown.first().startsWith(QStringLiteral("error: ") + QString::fromUtf8(PurchasesFailedMessage)));
+        shownMessages.shown.first().startsWith(QStringLiteral("error: Não foi possível ler as últimas compras deste excipiente.")));
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTimer>
 
@@ -54,6 +55,10 @@ protected:
 
 TEST_F(QualityControl, TheExcipientsTestsByNameAndALinkFromElsewhereAppearsByItself)
 {
+    // The button is green and bold.
+    EXPECT_EQ(panel()->BitBtn6->text(), QStringLiteral("Especificações para o C.Q."));
+    EXPECT_TRUE(panel()->BitBtn6->font().bold());
+    EXPECT_EQ(panel()->BitBtn6->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
     open();
     EXPECT_TRUE(qc()->isVisible());
     EXPECT_EQ(qc()->geometry(), QRect(15, 78, 745, 447));
@@ -85,6 +90,78 @@ TEST_F(QualityControl, RemovalAsksNothingAndKeepsTheCatalogueEntry)
     EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000001'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOESPEC = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ESPECIFICACOES")), 4);
+}
+
+// The operator points at a link; before the choice in the menu the list is
+// read again with a link added elsewhere that shifts the rows. The link
+// pointed at goes, found by its key, and the re-read kept it current.
+TEST_F(QualityControl, TheRemovalRemovesTheLinkPointedAtAfterAReread)
+{
+    open();
+    ASSERT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Umidade|Máximo 5%"}));
+    BoundGrid *grid = qc()->DBGrid2;
+    const QPoint umidade = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, umidade);
+    emit grid->customContextMenuRequested(umidade);
+    ASSERT_TRUE(qc()->PopupMenu2->isVisible());
+    link("000001", 4); // "Identificação", between the two
+    qc()->Timer1Timer();
+    ASSERT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Identificação|Positiva", "Umidade|Máximo 5%"}));
+    // The row the operator acts on is still the one pointed at.
+    EXPECT_EQ(dm->Ensaios.fieldByName(QStringLiteral("ENSAIO")).asString(), QStringLiteral("Umidade"));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    qc()->Excluir1->trigger();
+    qc()->PopupMenu2->hide();
+    EXPECT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Identificação|Positiva"}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000001' and CODIGOESPEC = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000001'")), 2);
+
+    // The link pointed at is removed elsewhere meanwhile: no other goes instead.
+    const QPoint identificacao = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, identificacao);
+    emit grid->customContextMenuRequested(identificacao);
+    installation->connect()->executeDirect(
+        QStringLiteral("delete from ENSAIOS where CODIGOCOMP = '000001' and CODIGOESPEC = 4"));
+    qc()->Timer1Timer();
+    ASSERT_EQ(listed(), QStringList{"Aspecto|Pó branco"});
+    qc()->Excluir1->trigger();
+    qc()->PopupMenu2->hide();
+    EXPECT_EQ(listed(), QStringList{"Aspecto|Pó branco"});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ENSAIOS where CODIGOCOMP = '000001'")), 1);
+    EXPECT_TRUE(shownMessages.shown.isEmpty());
+}
+
+// Whatever makes another excipient current while the panel is open, the
+// panel lists its tests, and "Adicionar" starts the editor for it.
+TEST_F(QualityControl, ThePanelFollowsTheCurrentExcipient)
+{
+    const QString folder = installation->folder();
+    const QString started = folder + QStringLiteral("started.txt");
+    QFile::remove(started);
+    QFile editor(folder + QStringLiteral("Ensidor"));
+    ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+    editor.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(started).toUtf8());
+    editor.close();
+    editor.setPermissions(editor.permissions() | QFile::ExeOwner);
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(started);
+        QFile::remove(folder + QStringLiteral("Ensidor"));
+    });
+
+    open();
+    ASSERT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Umidade|Máximo 5%"}));
+    navigator(RecordNavigator::Next)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList{"pH|5,0 a 7,0"}; }, 2000));
+    EXPECT_EQ(qc()->DBText4->text(), QStringLiteral("Talco"));
+    // "Adicionar" at once after the change, before anything else runs.
+    navigator(RecordNavigator::Prior)->click();
+    QTest::mouseClick(qc()->BitBtn8, Qt::LeftButton);
+    EXPECT_EQ(listed(), (QStringList{"Aspecto|Pó branco", "Umidade|Máximo 5%"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started) && QFile(started).size() > 0; }, 10000));
+    QFile args(started);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("000001\n"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(QualityControl, RemovalWithNoRowRunsNoStatement)

@@ -239,8 +239,7 @@ TEST_F(Substances, ClosingRemovesItemsWithoutSubstanceOrUnitOfEveryExcipient)
     exec(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO) values (null, '000002')"));
     start();
     click(panel()->BotItens);
-    type(QStringLiteral("xarope"));
-    key(Qt::Key_Down); // posted unresolved, without a unit
+    type(QStringLiteral("xarope")); // no component: never stored as typed
     click(items()->BotFechaItens);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS")), 0);
     click(panel()->BotItens);
@@ -257,7 +256,7 @@ TEST_F(Substances, AnExcipientIsNeverIncompatibleWithItself)
 {
     start();
     click(panel()->BotIncompat);
-    const QString self = QStringLiteral("information: ") + QString::fromUtf8(SelfIncompatibleMessage);
+    const QString self = QStringLiteral("information: Uma substância não pode ser incompatível com ela mesma.");
     for (const char *typed : {"AMIDO", "maisena"}) {
         SCOPED_TRACE(typed);
         shownMessages.shown.clear();
@@ -281,7 +280,7 @@ TEST_F(Substances, AnExcipientIsNeverIncompatibleWithItself)
     EXPECT_TRUE(incompatiblesOf("000001").isEmpty());
 }
 
-TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
+TEST_F(Substances, IncompatiblesResolveOnEnterOrWhenLeftAndOKDoesNotPost)
 {
     start();
     click(panel()->BotIncompat);
@@ -301,10 +300,10 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
         EXPECT_EQ(incompatiblesOf("000001"), expected);
         key(Qt::Key_Down);
     }
-    // Leaving the row posts what was typed, unresolved.
+    // Leaving the row resolves what was typed; it is never stored as typed.
     type(QStringLiteral("manitol"));
     key(Qt::Key_Up);
-    expected << QStringLiteral("manitol|");
+    expected << QStringLiteral("Manitol|000011");
     EXPECT_EQ(incompatiblesOf("000001"), expected);
     // "OK" does not post.
     dm->Incompat.last();
@@ -317,6 +316,90 @@ TEST_F(Substances, IncompatiblesResolveOnEnterOnlyAndOKDoesNotPost)
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
 }
 
+// A row is left only with a name the resolution took: one it refused (the
+// excipient itself, through a synonym) or one that matches nothing keeps the
+// operator on the row, and nothing raw is stored, with or without a code.
+TEST_F(Substances, LeavingARowNeverStoresANameNotResolved)
+{
+    start();
+    const QString self =
+        QStringLiteral("information: ") + QStringLiteral("Uma substância não pode ser incompatível com ela mesma.");
+    click(panel()->BotIncompat);
+    type(QStringLiteral("MAISENA")); // a synonym of Amido, the excipient itself
+    key(Qt::Key_Return);
+    EXPECT_EQ(shownMessages.shown, QStringList{self});
+    for (int i = 0; i < 2; ++i) {
+        shownMessages.shown.clear();
+        key(Qt::Key_Down);
+        EXPECT_EQ(shownMessages.shown, QStringList{self});
+        EXPECT_EQ(dm->Incompat.state(), DataSetState::Insert);
+        EXPECT_EQ(rows(incompatibles()->GradeIncompat), QStringList{"MAISENA"});
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    click(incompatibles()->BotFechInc);
+
+    // A name that matches nothing opens the options when the row is left;
+    // Esc there gives the typed row up.
+    const struct {
+        QPushButton *side;
+        SubstanceListPanel *panel;
+        QPushButton *close;
+    } panels[] = {{panel()->BotIncompat, incompatibles(), incompatibles()->BotFechInc},
+                  {panel()->BotItens, items(), items()->BotFechaItens}};
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel->objectName().toStdString());
+        shownMessages.shown.clear();
+        click(p.side);
+        type(QStringLiteral("xarope"));
+        key(Qt::Key_Down);
+        EXPECT_TRUE(p.panel->options()->isVisible());
+        EXPECT_EQ(focused(), p.panel->options()->grid()->objectName());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(p.panel->options()->isVisible());
+        EXPECT_EQ(rows(p.panel->grid()).first().section(QLatin1Char('|'), 0, 0), QString());
+        click(p.close);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INCOMPAT")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITENSASS")), 0);
+}
+
+// Down on a blank row just added leaves it as it is: no message (the
+// required name in English before) and the next keys go into the row.
+TEST_F(Substances, DownOnABlankRowJustAddedKeepsTheKeys)
+{
+    start("000002");
+    const struct {
+        QPushButton *side;
+        DetailListPanel *panel;
+        QPushButton *close;
+        const char *typed;
+        const char *select;
+        const char *stored;
+    } panels[] = {{panel()->botsinonimos, synonyms(), synonyms()->BotFechSinon, "po de talco",
+                   "select APELIDO from SINONIMO where CODIGO = '000002'", "Po de talco"},
+                  {panel()->BotIncompat, incompatibles(), incompatibles()->BotFechInc, "manitol",
+                   "select SUBSTANCIA from INCOMPAT where CODIGO = '000002'", "Manitol"},
+                  {panel()->BotItens, items(), items()->BotFechaItens, "manitol",
+                   "select SUBSTANCIA from ITENSASS where CODIGOCOMP = '000002'", "Manitol"}};
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel->objectName().toStdString());
+        shownMessages.shown.clear();
+        click(p.side);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+        EXPECT_EQ(rows(p.panel->grid()).size(), 1);
+        EXPECT_EQ(focused(), p.panel->grid()->objectName());
+        type(QLatin1String(p.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(stored(QLatin1String(p.select)), QStringList{QLatin1String(p.stored)});
+        click(p.close);
+        EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+    }
+}
+
 // A synonym naming a code no component has: the operator is told, and the
 // options open at the name typed.
 TEST_F(Substances, ASynonymOfNoComponentIsReportedAndTheTypedNameGoesOn)
@@ -327,8 +410,8 @@ TEST_F(Substances, ASynonymOfNoComponentIsReportedAndTheTypedNameGoesOn)
     type(QStringLiteral("PO ESTRANHO"));
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown,
-              QStringList{QStringLiteral("information: ")
-                          + synonymDataErrorMessage(QStringLiteral("000099"), QStringLiteral("Po estranho"))});
+              QStringList{QStringLiteral("information: Erro nos dados. Não encontrei o Código 000099 de SINONIMOS"
+                                         " (apelido: Po estranho) no Cadastro de DM.Componentes.")});
     ASSERT_TRUE(incompatibles()->options()->isVisible());
     EXPECT_EQ(nearest(), QStringLiteral("Talco"));
     key(Qt::Key_Escape);

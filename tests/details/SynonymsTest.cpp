@@ -17,8 +17,9 @@ protected:
     }
     static QString refused(const QString &name)
     {
-        return QStringLiteral("information: \"") + name + QLatin1Char('"')
-             + QString::fromUtf8(SynonymIsComponentMessage);
+        return QStringLiteral("information: \"") + name
+             + QStringLiteral("\" é um componente já cadastrado e não pode ser usado como sinônimo de outro"
+                              " componente");
     }
 };
 
@@ -132,6 +133,76 @@ TEST_F(Synonyms, ClosingChecksEveryRowAgainWithoutSkippingAfterARefusal)
     EXPECT_EQ(storedFor("000001"), (QStringList{"Fecula|EXC", "Polvilho|EXC"}));
 }
 
+// Names stored by the former normal form ("acido malico", with a small first
+// letter) stay as stored while nobody types over them: neither the closing
+// pass nor a post of the excipient rewrites them. A name typed is stored in
+// the stable normal form and is compared with every stored form.
+TEST_F(Synonyms, NamesStoredBeforeKeepTheirFormUntilTypedOver)
+{
+    addComponent("000003", QStringLiteral("oxido de zinco"));
+    addComponent("000010", QStringLiteral("acido citrico"), "ATV");
+    addSynonym(QStringLiteral("acido malico"), "000001");
+    start();
+    open();
+    click(synonyms()->BotFechSinon);
+    EXPECT_EQ(storedFor("000001"), QStringList{"acido malico|EXC"});
+
+    open();
+    for (const char *typed : {"ÁCIDO CÍTRICO", "acido citrico"}) {
+        SCOPED_TRACE(typed);
+        shownMessages.shown.clear();
+        dm->Sinonimos.last();
+        key(Qt::Key_Down);
+        type(QString::fromUtf8(typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(shownMessages.shown.size(), 1); // a component's name in another form
+        EXPECT_EQ(storedFor("000001"), QStringList{"acido malico|EXC"});
+    }
+    dm->Sinonimos.last();
+    key(Qt::Key_Down);
+    type(QStringLiteral("óleo de rícino"));
+    key(Qt::Key_Return);
+    click(synonyms()->BotFechSinon);
+    EXPECT_EQ(storedFor("000001"), (QStringList{"Oleo de ricino|EXC", "acido malico|EXC"}));
+
+    // The excipient's own name, through its field: kept on a post, stable when typed.
+    makeCurrent("000003");
+    panel()->DBEdit1->setFocus();
+    navigator(RecordNavigator::Edit)->click();
+    navigator(RecordNavigator::Post)->click();
+    const QString name = QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000003'");
+    EXPECT_EQ(stored(name), QStringList{"oxido de zinco"});
+    navigator(RecordNavigator::Edit)->click();
+    panel()->DBEdit1->selectAll();
+    type(QStringLiteral("óxido de zinco"));
+    key(Qt::Key_Return);
+    navigator(RecordNavigator::Post)->click();
+    EXPECT_EQ(stored(name), QStringList{"Oxido de zinco"});
+}
+
+// A new excipient posted on the first row sorts elsewhere; the excipient now
+// on the screen is the one whose synonyms are listed and stored.
+TEST_F(Synonyms, AfterANewExcipientIsPostedTheListIsTheShownExcipients)
+{
+    addSynonym(QStringLiteral("Maisena"), "000001");
+    start();
+    navigator(RecordNavigator::Insert)->click();
+    type(QStringLiteral("zeolita"));
+    navigator(RecordNavigator::Post)->click();
+    ASSERT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+    open();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Maisena")});
+    key(Qt::Key_Down);
+    type(QStringLiteral("amilo"));
+    key(Qt::Key_Return);
+    QStringList listed = shown();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Amilo"), QStringLiteral("Maisena")}));
+    click(synonyms()->BotFechSinon);
+    EXPECT_EQ(storedFor("000001"), (QStringList{"Amilo|EXC", "Maisena|EXC"}));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << said();
+}
+
 // Another workstation stores the same synonym first: this one is told, keeps
 // its other synonyms, and the next one it types is stored.
 TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
@@ -150,8 +221,7 @@ TEST_F(Synonyms, TwoWorkstationsAddingTheSameSynonym)
     type(QStringLiteral("po de arroz"));
     key(Qt::Key_Return);
     EXPECT_EQ(shownMessages.shown,
-              QStringList{QStringLiteral("information: ")
-                          + synonymNotStoredMessage(QStringLiteral("Po de arroz"), QStringLiteral("Amido"))});
+              QStringList{QStringLiteral("information: Não foi possível cadastrar <Po de arroz> como sinônimo de Amido")});
     EXPECT_EQ(dm->Sinonimos.pendingCount(), 0);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Maisena")});
     EXPECT_EQ(stored(QStringLiteral("select APELIDO, CODIGO from SINONIMO order by APELIDO")),

@@ -1,9 +1,9 @@
 // Context help driven through the register window as the pointer and the
 // keyboard reach it: subjects, the "Ajuda" menu, F1 and the manual window.
 #include "data/DataModules.h"
+#include "details/LastPurchasesPanel.h"
 #include "details/QualityControlPanel.h"
 #include "help/ContextHelp.h"
-#include "help/HelpSubjects.h"
 #include "help/ManualWindow.h"
 #include "register/SearchPanel.h"
 #include "register/TableViewPanel.h"
@@ -69,29 +69,29 @@ TEST_F(Help, EveryFieldAndButtonAnswersAjudaWithItsSubject)
     login(QStringLiteral("ana"), QStringLiteral("1234"));
     MainPanel *m = panel();
     const QList<QPair<QWidget *, const char *>> controls = {
-        {m->DBEdit2, HelpSubjects::UnitCost},
+        {m->DBEdit2, "CUSTO UNITÁRIO R$"},
         {m->DBEdit1, "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃ"}, // held cut to 43 characters
-        {m->DBEdit50, HelpSubjects::Code},
-        {m->DBEdit5, HelpSubjects::Multiplier},
-        {m->DBEdit6, HelpSubjects::UnitDivisor},
-        {m->DBEdit8, HelpSubjects::SalePrice},
-        {m->DBEdit25, HelpSubjects::MinimumStock},
-        {m->DBEdit90, HelpSubjects::MaximumStock},
-        {m->DBEdit9, HelpSubjects::CorrectionFactor},
-        {m->DBDensidade, HelpSubjects::Density},
-        {m->DBEdit16, HelpSubjects::FixedCost},
-        {m->DBCBUnid, HelpSubjects::StockUnit},
-        {m->DBCBUnidVenda, HelpSubjects::SaleUnit},
-        {m->DBComboBox1, HelpSubjects::DetailExcipient},
-        {m->DBComboBox2, HelpSubjects::PriceParameters},
-        {navigator(RecordNavigator::Next), HelpSubjects::Navigator},
-        {m->BotPesqcomp, HelpSubjects::Search},
-        {m->botgradecomp, HelpSubjects::Table},
-        {m->BotFecharComp, HelpSubjects::Close},
-        {m->BotFichaTec, HelpSubjects::TechnicalSheet},
-        {m->BotItens, HelpSubjects::AssociatedItems},
-        {m->BotIncompat, HelpSubjects::Incompatible},
-        {m->botsinonimos, HelpSubjects::Synonyms},
+        {m->DBEdit50, "CÓDIGO"},
+        {m->DBEdit5, "MULTIPLICADOR"},
+        {m->DBEdit6, "DIVISOR DE UNIDADE"},
+        {m->DBEdit8, "VALOR UNITÁRIO DE VENDA"},
+        {m->DBEdit25, "ESTOQUE MÍNIMO"},
+        {m->DBEdit90, "ESTOQUE MÁXIMO"},
+        {m->DBEdit9, "FATOR DE CORREÇÃO"},
+        {m->DBDensidade, "DENSIDADE"},
+        {m->DBEdit16, "CUSTO FIXO"},
+        {m->DBCBUnid, "UNIDADE"},
+        {m->DBCBUnidVenda, "UNIDADE DE VENDA"},
+        {m->DBComboBox1, "DETALHA EXCIP"},
+        {m->DBComboBox2, "USAR PARÂMETROS DE FORMAÇÃO DE PRECO"},
+        {navigator(RecordNavigator::Next), "NAVEGADOR"},
+        {m->BotPesqcomp, "PESQUISAR"},
+        {m->botgradecomp, "TABELA"},
+        {m->BotFecharComp, "FECHAR - Cad. Matérias Primas"},
+        {m->BotFichaTec, "FICHA TÉCNICA"},
+        {m->BotItens, "ITENS ASSOCIADOS"},
+        {m->BotIncompat, "INCOMPATÍVEIS"},
+        {m->botsinonimos, "SINÔNIMOS"},
     };
     // Browsing, the fields are disabled: a right-click still reaches them.
     ASSERT_FALSE(m->DBEdit2->isEnabled());
@@ -106,6 +106,18 @@ TEST_F(Help, EveryFieldAndButtonAnswersAjudaWithItsSubject)
     EXPECT_TRUE(shownMessages.shown.isEmpty());
 }
 
+// The sale price of the last purchases has the sale price's subject and the menu.
+TEST_F(Help, TheSalePriceOfTheLastPurchasesAnswersAjuda)
+{
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    QTest::mouseClick(panel()->BitBtnUltimaCompra, Qt::LeftButton);
+    ASSERT_TRUE(window->pnl_UltimaCompra->isVisible());
+    rightClick(window->pnl_UltimaCompra->DBEdit4);
+    EXPECT_EQ(help()->HelpSubject(), QStringLiteral("VALOR UNITÁRIO DE VENDA"));
+    EXPECT_EQ(ajuda(), QStringLiteral("VALOR UNITÁRIO DE VENDA"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty());
+}
+
 TEST_F(Help, AjudaOnTheCostFieldWhileEditingAndWithoutTheFinancialRight)
 {
     for (const char *user : {"ana", "bruno"}) {
@@ -114,7 +126,7 @@ TEST_F(Help, AjudaOnTheCostFieldWhileEditingAndWithoutTheFinancialRight)
         navigator(RecordNavigator::Edit)->click();
         ASSERT_TRUE(panel()->DBEdit2->isEnabled()) << user;
         rightClick(panel()->DBEdit2);
-        EXPECT_EQ(ajuda(), subject(HelpSubjects::UnitCost)) << user;
+        EXPECT_EQ(ajuda(), subject("CUSTO UNITÁRIO R$")) << user;
         // A right-click is no click: the access message is for clicks.
         EXPECT_TRUE(shownMessages.shown.isEmpty()) << user;
         navigator(RecordNavigator::Cancel)->click();
@@ -133,17 +145,17 @@ TEST_F(Help, AnEmptyPartOfThePanelThenAControlWithoutSubject)
     login(QStringLiteral("ana"), QStringLiteral("1234"));
     rightClick(panel()->DBEdit2);
     closePopup();
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::UnitCost));
+    EXPECT_EQ(help()->HelpSubject(), subject("CUSTO UNITÁRIO R$"));
     pointAt(panel(), QPoint(600, 300)); // nothing lies there
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::Register));
+    EXPECT_EQ(help()->HelpSubject(), subject("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     // A caption, a button and a panel laid over the main panel have no subject and no menu of their own.
     rightClick(panel()->findChild<QLabel *>(QStringLiteral("Label357")));
-    EXPECT_EQ(ajuda(), subject(HelpSubjects::Register));
+    EXPECT_EQ(ajuda(), subject("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     rightClick(panel()->BitBtn6);
-    EXPECT_EQ(ajuda(), subject(HelpSubjects::Register));
+    EXPECT_EQ(ajuda(), subject("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     QTest::mouseClick(panel()->BitBtn6, Qt::LeftButton);
     rightClick(window->PainelEspecificacoes->BitBtn7);
-    EXPECT_EQ(ajuda(), subject(HelpSubjects::Register));
+    EXPECT_EQ(ajuda(), subject("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     // The quality-control list has its own menu.
     rightClick(window->PainelEspecificacoes->DBGrid2->viewport());
     EXPECT_EQ(popup(), window->PainelEspecificacoes->PopupMenu2);
@@ -156,10 +168,10 @@ TEST_F(Help, TheLoginFieldsSetTheSubjectWithoutAMenu)
     for (QWidget *field : QList<QWidget *>{login()->EditSenhaU, login()->EditNome}) {
         rightClick(field);
         EXPECT_EQ(popup(), nullptr);
-        EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::Login));
+        EXPECT_EQ(help()->HelpSubject(), subject("IDENTIFICAÇÃO DO USUÁRIO"));
     }
     help()->ManualdeOperao1Click();
-    EXPECT_EQ(opened, QStringList{subject(HelpSubjects::Login)});
+    EXPECT_EQ(opened, QStringList{subject("IDENTIFICAÇÃO DO USUÁRIO")});
 }
 
 TEST_F(Help, AjudaBeforeAnySubjectOpensTheManualAtTheEmptySubject)
@@ -199,11 +211,11 @@ TEST_F(Help, F1InTheUnitListAndThePointerOverTheSearchLists)
     login(QStringLiteral("ana"), QStringLiteral("1234"));
     navigator(RecordNavigator::Edit)->click();
     leftClick(panel()->DBCBUnid); // a click sets its subject
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::StockUnit));
+    EXPECT_EQ(help()->HelpSubject(), subject("UNIDADE"));
     closePopup();
     panel()->DBCBUnid->setFocus();
     QTest::keyClick(panel()->DBCBUnid, Qt::Key_F1);
-    EXPECT_EQ(opened, QStringList{subject(HelpSubjects::StockUnit)});
+    EXPECT_EQ(opened, QStringList{subject("UNIDADE")});
     navigator(RecordNavigator::Cancel)->click();
 
     QTest::mouseClick(panel()->BotPesqcomp, Qt::LeftButton);
@@ -212,10 +224,10 @@ TEST_F(Help, F1InTheUnitListAndThePointerOverTheSearchLists)
     BoundGrid *names = window->Panel9->PainelPesqComp->GradeCompNomes;
     ASSERT_TRUE(names->isVisible());
     pointAt(names->viewport(), QPoint(20, 10));
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::ClosestOptions));
+    EXPECT_EQ(help()->HelpSubject(), subject("OPÇÕES MAIS PRÓXIMAS"));
     opened.clear();
     QTest::keyClick(names, Qt::Key_F1);
-    EXPECT_EQ(opened, QStringList{subject(HelpSubjects::ClosestOptions)});
+    EXPECT_EQ(opened, QStringList{subject("OPÇÕES MAIS PRÓXIMAS")});
 }
 
 TEST_F(Help, AGridHookedInAsTheAssociatedItemsGridIs)
@@ -228,18 +240,18 @@ TEST_F(Help, AGridHookedInAsTheAssociatedItemsGridIs)
     grid->setDataSource(&dm->DS_Componentes);
     grid->setColumns({{QStringLiteral("COMPONENTE"), QString(), 200, {}}});
     grid->show();
-    help()->addSubject(grid, subject(HelpSubjects::AssociatedItemsGrid),
+    help()->addSubject(grid, subject("ITENS ASSOCIADOS - Preenchimento dos campos"),
                        ContextHelp::FocusEnters | ContextHelp::PointerOver | ContextHelp::F1Opens);
 
     pointAt(panel(), QPoint(600, 450));
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::Register));
+    EXPECT_EQ(help()->HelpSubject(), subject("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     pointAt(grid->viewport(), QPoint(30, 30));
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::AssociatedItemsGrid));
+    EXPECT_EQ(help()->HelpSubject(), subject("ITENS ASSOCIADOS - Preenchimento dos campos"));
     pointAt(panel(), QPoint(600, 450));
     grid->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(help()->HelpSubject(), subject(HelpSubjects::AssociatedItemsGrid));
+    EXPECT_EQ(help()->HelpSubject(), subject("ITENS ASSOCIADOS - Preenchimento dos campos"));
     QTest::keyClick(grid, Qt::Key_F2); // only F1 opens the manual
     QTest::keyClick(grid, Qt::Key_F1);
-    EXPECT_EQ(opened, QStringList{subject(HelpSubjects::AssociatedItemsGrid)});
+    EXPECT_EQ(opened, QStringList{subject("ITENS ASSOCIADOS - Preenchimento dos campos")});
 }
 } // namespace

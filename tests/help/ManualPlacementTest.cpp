@@ -94,3 +94,25 @@ TEST(ManualPlacement, AFolderThatCannotBeWrittenSaysSo)
     EXPECT_THROW(writePlacementFile(missing, {}), std::runtime_error);
 }
 } // namespace
+
+// The placement moved, and cut when need be, onto the screen's available
+// area; a size too small to use takes the default.
+TEST(ManualPlacement, FittedOntoTheScreen)
+{
+    const struct {
+        const char *name;
+        ManualPlacement stored, fitted; // top, left, height, width
+    } cases[] = {
+        {"on the screen", {200, 300, 272, 513}, {200, 300, 272, 513}},
+        {"right of it", {200, 900, 272, 513}, {200, 511, 272, 513}},
+        {"below it", {700, 300, 272, 513}, {496, 300, 272, 513}},
+        {"left of and above it", {-50, -10, 272, 513}, {0, 0, 272, 513}},
+        {"larger than it", {10, 10, 2000, 3000}, {0, 0, 768, 1024}},
+        {"too small to use", {200, 300, 100, 150}, {200, 300, 272, 513}},
+        {"negative", {200, 300, -5, -1}, {200, 300, 272, 513}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fittedPlacement(c.stored, 0, 0, 1024, 768), c.fitted) << c.name;
+    // A screen that does not start at 0, 0 (a second monitor).
+    EXPECT_EQ(fittedPlacement({200, 300, 272, 513}, 1280, 0, 1024, 768), ManualPlacement({200, 1280, 272, 513}));
+}

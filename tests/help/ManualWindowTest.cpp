@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,7 +94,9 @@ TEST_F(Manual, TheFirstUseCreatesThePlacementFileAndAnEmptyFirstPageIsStoredAtCl
     EXPECT_EQ(placement(), Heading
                                + "MARGEM SUPERIOR.......: 200\r\nMARGEM ESQUERDA.......: 300\r\n"
                                  "ALTURA................: 272\r\nLARGURA...............: 513\r\n");
-    EXPECT_EQ(form->frameGeometry(), QRect(300, 200, 513, 272));
+    // The defaults, moved left onto the test's screen, 800 wide (they fit a 1024 by 768 one).
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
+    EXPECT_EQ(form->frameGeometry(), QRect(287, 200, 513, 272));
     EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("CÓDIGO"));
     EXPECT_EQ(dm->Tutorial.state(), DataSetState::Insert);
     EXPECT_EQ(page(), 1);
@@ -123,6 +126,52 @@ TEST_F(Manual, TheWindowOpensWhereItWasLeft)
     EXPECT_EQ(form->frameGeometry(), left);
 }
 
+// A placement left on a larger screen, or one too small to use, never puts
+// the manual (a modal window, with no Esc) out of reach: it opens wholly on
+// the screen, at a size that fits it.
+TEST_F(Manual, APlacementOffTheScreenOpensOnIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.topLeft(), QPoint(0, 0));
+    const struct {
+        const char *name;
+        ManualPlacement stored; // top, left, height, width
+        QRect outer;            // left, top, width, height
+    } cases[] = {
+        {"right of and below the screen", {5000, 6000, 272, 513}, {area.width() - 513, area.height() - 272, 513, 272}},
+        {"above and left of it", {-500, -900, 300, 400}, {0, 0, 400, 300}},
+        {"larger than the screen", {100, 100, 5000, 6000}, area},
+        {"too small to use", {10, 20, 3, 1}, {20, 10, 513, 272}},
+    };
+    for (const auto &c : cases) {
+        writePlacement(placementText(c.stored));
+        open(QStringLiteral("NAVEGADOR"));
+        EXPECT_EQ(form->frameGeometry(), c.outer) << c.name;
+        // The controls lie in the window.
+        EXPECT_LE(form->BitBtn1->geometry().bottom(), form->height()) << c.name;
+        EXPECT_LE(form->BitBtn1->geometry().right(), form->width()) << c.name;
+        close();
+        EXPECT_EQ(parsePlacement(placement()).placement,
+                  ManualPlacement({c.outer.top(), c.outer.left(), c.outer.height(), c.outer.width()}))
+            << c.name;
+    }
+}
+
+// Maximised (the title bar's button, a double click on it), the window
+// keeps its normal placement: the whole screen was once saved and came back
+// as a plain window twice the usual size.
+TEST_F(Manual, AMaximisedWindowKeepsItsNormalPlacement)
+{
+    writePlacement(placementText({50, 60, 300, 500}));
+    open(QStringLiteral("NAVEGADOR"));
+    const QRect normal = form->frameGeometry();
+    ASSERT_EQ(normal, QRect(60, 50, 500, 300));
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != normal; }));
+    close();
+    EXPECT_EQ(parsePlacement(placement()).placement, ManualPlacement({50, 60, 300, 500}));
+}
+
 TEST_F(Manual, ThePlacementFileAsPeopleLeaveIt)
 {
     const struct {
@@ -143,8 +192,8 @@ TEST_F(Manual, ThePlacementFileAsPeopleLeaveIt)
          {70, 80, 640, 320},
          false},
         {"a key missing",
-         Heading + "MARGEM SUPERIOR.......: 090\r\nALTURA................: 330\r\nLARGURA...............: 650\r\n",
-         {300, 90, 650, 330},
+         Heading + "MARGEM SUPERIOR.......: 090\r\nALTURA................: 330\r\nLARGURA...............: 450\r\n",
+         {300, 90, 450, 330},
          false},
         {"malformed values",
          Heading

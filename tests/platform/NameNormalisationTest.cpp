@@ -44,8 +44,13 @@ TEST(NormalizeName, Examples)
         {u"vitamina"_s, u"Vitamina"_s},
         {u"vitamina "_s, u"Vitamina "_s},
         {u"Fosfato de cálcio"_s, u"Fosfato de calcio"_s},
-        {u"ÓXIDO DE ZINCO"_s, u"oxido de zinco"_s},
-        {u"Ácido cítrico"_s, u"acido citrico"_s},
+        // An accented capital first letter loses its accent and stays the
+        // capital: the normal form is stable (the former rule gave "oxido de zinco").
+        {u"ÓXIDO DE ZINCO"_s, u"Oxido de zinco"_s},
+        {u"Ácido cítrico"_s, u"Acido citrico"_s},
+        {u"ácido cítrico"_s, u"Acido citrico"_s},
+        {u"vitamina ácida"_s, u"Vitamina Acida"_s},
+        {u"VITAMÍNA C"_s, u"Vitamina C"_s},
         {u"ÄCIDO Öl"_s, u"Äcido Öl"_s},
         {u" lactose  pura "_s, u" lactose  pura "_s},
         {u"   "_s, u"   "_s},
@@ -56,16 +61,55 @@ TEST(NormalizeName, Examples)
         EXPECT_EQ(NormalizeName(text), expected);
 }
 
-// Found by fuzzing: the normal form is not a fixed point. A first letter (or
-// the letter after "vitamina ") that an accent kept small is capitalised by
-// the next pass, as the rule's steps say; every other letter stays.
-TEST(NormalizeName, ASecondPassCapitalisesWhatAnAccentKeptSmall)
+// Found by fuzzing: a name normalised again must not change, or a stored
+// name no longer matches itself ("acido citrico" became "Acido citrico" on
+// the second pass). Every Windows-1252 character, first, after "vitamina "
+// and elsewhere.
+TEST(NormalizeName, NormalisingTwiceIsNormalisingOnce)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {u"ÓXIDO DE ZINCO"_s, u"Oxido de zinco"_s},
-        {u"vitamina ácida"_s, u"Vitamina Acida"_s},
-        {u"Lactose"_s, u"Lactose"_s},
+    for (char16_t code = 1; code < 256; ++code) {
+        const QString c(QChar{code});
+        for (const QString &text : {c + u"cido"_s, u"vitamina "_s + c + u"12"_s, u"Ab"_s + c + u"CD"_s, c}) {
+            const QString once = NormalizeName(text);
+            EXPECT_EQ(NormalizeName(once), once) << "code " << int(code);
+        }
+    }
+}
+
+// Names stored by the former rule stay findable: the normal form first, then
+// with the first letter and the letter after "vitamina " small.
+TEST(StoredNameForms, TheNormalFormThenTheFormerSmallLetters)
+{
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {u"Acido citrico"_s, {u"Acido citrico"_s, u"acido citrico"_s}},
+        {u"Vitamina Acida"_s, {u"Vitamina Acida"_s, u"vitamina Acida"_s, u"Vitamina acida"_s, u"vitamina acida"_s}},
+        {u"1,2-propanodiol"_s, {u"1,2-propanodiol"_s}},
+        {u"Äcido"_s, {u"Äcido"_s}},
+        {u""_s, {u""_s}},
     };
-    for (const auto &[text, twice] : cases)
-        EXPECT_EQ(NormalizeName(NormalizeName(text)), twice) << text.toStdString();
+    for (const auto &[name, forms] : cases)
+        EXPECT_EQ(StoredNameForms(name), forms) << name.toStdString();
+    // Every form of a typed name normalises to it.
+    for (const QString &form : StoredNameForms(NormalizeName(u"VITAMINA ÁCIDA"_s)))
+        EXPECT_EQ(NormalizeName(form), u"Vitamina Acida"_s);
+}
+
+// A stored name shown unchanged is kept as stored when it is in a stored
+// form; anything typed, or a stored text in no normal form, is normalised.
+TEST(NormalizeNameKeeping, AStoredNameUnchangedStaysAsStored)
+{
+    const struct {
+        QString text, stored, kept;
+    } cases[] = {
+        {u"acido citrico"_s, u"acido citrico"_s, u"acido citrico"_s},    // the former rule's form
+        {u"Vitamina c"_s, u"Vitamina c"_s, u"Vitamina c"_s},             // likewise after "vitamina "
+        {u"acido citrico"_s, u"Acido citrico"_s, u"Acido citrico"_s},    // typed over
+        {u"ácido cítrico"_s, u"acido citrico"_s, u"Acido citrico"_s},    // typed over
+        {u"amido de milho"_s, u""_s, u"Amido de milho"_s},               // a new name
+        {u"LACTOSE"_s, u"LACTOSE"_s, u"Lactose"_s},                      // stored in no normal form
+        {u"amido DE milho"_s, u"amido DE milho"_s, u"Amido de milho"_s}, // likewise
+        {u""_s, u""_s, u""_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NormalizeNameKeeping(c.text, c.stored), c.kept) << c.text.toStdString();
 }

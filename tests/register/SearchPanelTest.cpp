@@ -184,12 +184,14 @@ TEST_F(Search, TheTypedTextIsNormalisedFirst)
         QString shown;   // the box after the search
         QString current; // empty: nothing was found
     } cases[] = {
-        {QStringLiteral("ac"), QStringLiteral("Ac"), QStringLiteral("Acetato de celulose")},
-        {QStringLiteral("AC"), QStringLiteral("Ac"), QStringLiteral("Acetato de celulose")},
-        {QStringLiteral("Ácido"), QStringLiteral("acido"), QStringLiteral("acido citrico")},
-        {QStringLiteral("ácido cítrico"), QStringLiteral("acido citrico"), QStringLiteral("acido citrico")},
-        {QStringLiteral("Acido"), QStringLiteral("Acido"), QString()},
-        {QStringLiteral("ACIDO"), QStringLiteral("Acido"), QString()},
+        {QStringLiteral("ace"), QStringLiteral("Ace"), QStringLiteral("Acetato de celulose")},
+        {QStringLiteral("ACE"), QStringLiteral("Ace"), QStringLiteral("Acetato de celulose")},
+        // Every spelling finds the name stored by the former rule.
+        {QStringLiteral("Ácido"), QStringLiteral("Acido"), QStringLiteral("acido citrico")},
+        {QStringLiteral("ácido cítrico"), QStringLiteral("Acido citrico"), QStringLiteral("acido citrico")},
+        {QStringLiteral("Acido"), QStringLiteral("Acido"), QStringLiteral("acido citrico")},
+        {QStringLiteral("ACIDO"), QStringLiteral("Acido"), QStringLiteral("acido citrico")},
+        {QStringLiteral("acidx"), QStringLiteral("Acidx"), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

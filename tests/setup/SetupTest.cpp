@@ -64,7 +64,8 @@ TEST_F(DemoInstallation, DemoExcipientsAreNormalisedWindows1252Rows)
         excipients += QLatin1String(c.group) == QLatin1String("EXC");
     }
     // Names are stored normalised: first letter a to z capitalised, the rest
-    // in small letters, Portuguese accents folded, vitamin letters kept.
+    // in small letters, Portuguese accents folded, vitamin letters kept; a
+    // name that begins with an accent as a register in use has it stored.
     const struct {
         const char *code;
         QString stored;

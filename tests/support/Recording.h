@@ -21,7 +21,14 @@ public:
         shown << QStringLiteral("retry: ") + text;
         return retries-- > 0;
     }
+    int choose(const QString &text, const QStringList &buttons) override
+    {
+        shown << QStringLiteral("choose: ") + text + QStringLiteral(" [") + buttons.join(QLatin1Char('|'))
+                     + QLatin1Char(']');
+        return choices.isEmpty() ? -1 : choices.takeFirst();
+    }
     QStringList shown;
+    QList<int> choices; // the buttons chosen, one per question; none left: no button
     bool answer = true;
     int retries = 0; // how many times Retry is chosen before Cancel
 };

@@ -48,13 +48,24 @@ int count(Connection &db, const QString &table)
     }
 }
 
+// The demo is a register in use for years: a name that begins with an
+// accented letter was stored with a small plain first letter then ("acido
+// citrico", "oxido de magnesio"), and such names stay valid as they are.
+QString storedName(const QString &name)
+{
+    QString stored = NormalizeName(name);
+    if (!name.isEmpty() && StripAccents(name.left(1)) != name.left(1))
+        stored[0] = stored[0].toLower();
+    return stored;
+}
+
 void insertAll(Connection &db)
 {
     for (const char *unit : demoUnits())
         addUnit(db, text(unit));
 
     for (const DemoComponent &c : demoComponents()) {
-        const QString name = NormalizeName(text(c.name));
+        const QString name = storedName(text(c.name));
         db.executeDirect(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, UNID_VENDA, CONTROLADA,"
                                         " CUSTOUNITR, MULTIPLICADOR, DIVISORUNID, PRECOR, FATORCORRECAO, DENSIDADE,"
                                         " FATORDILUICAO, USAEXCIPIENTE, USOCONTINUO, GRUPOF, USAR_FORMPRECO, DCB,"
@@ -66,7 +77,7 @@ void insertAll(Connection &db)
                           orNull(c.dcb), 5000.0, 1000.0, 20000.0, orNull(c.technicalSheet)});
         for (const char *synonym : c.synonyms)
             db.executeDirect(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, ?, ?)"),
-                             {NormalizeName(text(synonym)), text(c.code), text(c.group)});
+                             {storedName(text(synonym)), text(c.code), text(c.group)});
     }
 
     for (const DemoDcb &d : demoDcb())
