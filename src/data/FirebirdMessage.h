@@ -144,6 +144,44 @@ void query(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapp
     input->release();
 }
 
+// The same with values for the statement's parameters, each described as
+// it is (see bindValues), so that the server compares them whole.
+template <typename Each>
+void queryWith(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
+               const QList<SqlValue> &values, Each each)
+{
+    FirebirdSession::Prepared statement = session.prepare(transaction, sql, status);
+    IMessageMetadata *output = nullptr;
+    IResultSet *cursor = nullptr;
+    try {
+        Input input = bindValues(statement.get(), session.attachment(), transaction, status, values);
+        output = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> out(output->getMessageLength(&status));
+        cursor = statement->openCursor(&status, transaction, input.meta, input.data(), output, 0);
+        each(output, nullptr);
+        while (cursor->fetchNext(&status, out.data()) == IStatus::RESULT_OK)
+            each(output, out.data());
+        IResultSet *done = cursor;
+        cursor = nullptr;
+        done->close(&status);
+    } catch (...) {
+        if (cursor) {
+            ThrowStatusWrapper quiet(session.master()->getStatus());
+            try {
+                cursor->close(&quiet);
+            } catch (const FbException &) {
+                cursor->release();
+            }
+            quiet.dispose();
+        }
+        statement.discard();
+        if (output)
+            output->release();
+        throw;
+    }
+    output->release();
+}
+
 // Runs body in a read-only transaction of the session; commits it, or rolls
 // it back and turns the client library's failure into a DbError.
 template <typename Body>

@@ -2,6 +2,7 @@
 
 #include "data/DataModules.h"
 #include "data/DbError.h"
+#include "data/SetBatch.h"
 #include "data/SqlText.h"
 #include "data/Statements.h"
 #include "platform/Messages.h"
@@ -18,14 +19,21 @@ QString code(TDM &dm)
 }
 
 // The detail lists always hold the rows of the current excipient only;
-// loadedFor is the excipient they were read for.
+// loadedFor is the excipient they were read for. The three are read in one
+// statement, when the first opens.
 void reloadDetails(TDM &dm, QString &loadedFor)
 {
     const QString current = code(dm);
-    for (RecordSet *detail : {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos}) {
-        detail->close();
-        detail->setFilterValue(current);
-        detail->open();
+    RecordSet *const details[] = {&dm.Incompat, &dm.ItensAss, &dm.Sinonimos};
+    std::vector<ReadResult> rows;
+    for (size_t i = 0; i < std::size(details); ++i) {
+        details[i]->close();
+        details[i]->setFilterValue(current);
+        if (rows.empty())
+            rows = readTogether(dm.mainDatabase,
+                                {&dm.Incompat.definition(), &dm.ItensAss.definition(), &dm.Sinonimos.definition()},
+                                current);
+        details[i]->open(std::move(rows[i]));
     }
     loadedFor = current;
 }

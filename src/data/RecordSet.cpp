@@ -168,7 +168,14 @@ void RecordSet::open()
     if (active())
         return;
     checkStorableText(m_commandText);
-    takeRows(m_source->read(request()));
+    open(m_source->read(request()));
+}
+
+void RecordSet::open(ReadResult rows)
+{
+    if (active())
+        return;
+    takeRows(std::move(rows));
     m_deleted.clear();
     m_current = m_rows.empty() ? -1 : 0;
     m_eof = m_rows.empty();

@@ -109,6 +109,9 @@ public:
     bool modified() const { return m_bufferModified; }
 
     void open();
+    // Opens on rows read already, as the set's own read would give them now
+    // (several sets read in one statement).
+    void open(ReadResult rows);
     void close();
     // Re-reads the rows and keeps the current row number. A list the
     // operator types into keeps its row instead (found by its key): in a

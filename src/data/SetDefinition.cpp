@@ -21,6 +21,27 @@ QStringList SetDefinition::orderColumns() const
     return columns;
 }
 
+QStringList SetDefinition::columns() const
+{
+    // Commas inside parentheses belong to an item.
+    const QString list = select.mid(select.indexOf(QLatin1Char(' ')) + 1);
+    QStringList items;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= list.size(); ++i) {
+        const QChar c = i < list.size() ? list.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            items << list.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    return items;
+}
+
 QString SetDefinition::versionsSql(const QString &tailInUse) const
 {
     // The tail keeps the set's own filter and ORDER BY, so the keys come back

@@ -45,6 +45,8 @@ struct SetDefinition {
     // Whether a refresh can read only what changed.
     bool incremental() const { return key.size() == 1 && !table.isEmpty() && !select.isEmpty(); }
     QStringList orderColumns() const; // without their DESC marks
+    // The select list, item by item ("APELIDO", "CODIGO", "GRUPO").
+    QStringList columns() const;
 };
 
 // The declared sets of the data modules.

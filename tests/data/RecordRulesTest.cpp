@@ -179,6 +179,67 @@ TEST_F(Rules, TheDetailListsFollowTheExcipientAtTheRowNumber)
     }
 }
 
+// The three lists come from one statement; each must still get exactly the
+// columns, values, nulls and order its own read gives.
+TEST_F(Rules, TheDetailListsReadTogetherHoldWhatTheirOwnReadsGive)
+{
+    addComponent(QStringLiteral("000001"), QStringLiteral("Amido"));
+    addComponent(QStringLiteral("000002"), QStringLiteral("Caolim"));
+    addComponent(QStringLiteral("000003"), QStringLiteral("Talco d'Itália"));
+    addComponent(QStringLiteral("0000031"), QStringLiteral("Talco fino"));
+    for (const char *row : {
+             "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Maisena', '000001', 'EXC')",
+             "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Goma', '000001', null)",
+             "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Pó d''água', '000003', 'EXC')",
+             "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Outro talco', '0000031', 'EXC')",
+             "insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values ('Ácido', '000001', null)",
+             "insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values ('Base', '000001', '000003')",
+             "insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values ('Sal', '000003', '000001')",
+             "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS)"
+             " values ('Água', '000003', 12.5, 'ML', null, '000002')",
+             "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS)"
+             " values ('Corante', '000003', null, 'G', 'T', null)",
+             "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS)"
+             " values ('Essência', '000001', 0.0001, 'ML', 'Q', '000002')",
+         })
+        exec(QString::fromUtf8(row));
+    dm->Componentes.open();
+    auto dump = [](RecordSet &set) {
+        QStringList lines;
+        for (int f = 0; f < set.fieldCount(); ++f) {
+            const FieldDef &d = set.fieldDef(f);
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(d.name)
+                         .arg(int(d.type))
+                         .arg(d.size)
+                         .arg(d.scale)
+                         .arg(d.required);
+        }
+        for (int r = 0; r < set.recordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < set.fieldCount(); ++f) {
+                const QVariant v = set.valueAt(r, f);
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            lines << cells.join(QLatin1Char('|'));
+        }
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    int shown = 0;
+    for (dm->Componentes.first(); !dm->Componentes.eof(); dm->Componentes.next(), ++shown) {
+        SCOPED_TRACE(current("COMPONENTE").toStdString());
+        for (RecordSet *detail : {&dm->Incompat, &dm->ItensAss, &dm->Sinonimos}) {
+            RecordSet own(detail->name(), dm->mainDatabase, detail->definition());
+            own.setFilterValue(current("CODIGO"));
+            own.open();
+            EXPECT_EQ(dump(*detail), dump(own)) << detail->name().toStdString();
+            EXPECT_EQ(detail->commandText(), own.commandText());
+            EXPECT_EQ(detail->recNo(), own.recNo());
+        }
+    }
+    EXPECT_EQ(shown, 4);
+}
+
 TEST_F(Rules, DeletingAnExcipientDeletesItsDetailsFirstInOrder)
 {
     // Triggers number the deletions as the server performs them.

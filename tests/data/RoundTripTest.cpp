@@ -138,7 +138,7 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     // The budgets: today's counts. Lower them as actions get cheaper.
     EXPECT_LE(attach, 8);
     EXPECT_LE(open, 12);
-    EXPECT_LE(next, 6);
+    EXPECT_LE(next, 1);
     EXPECT_LE(post, 14);
     EXPECT_LE(again, 11);
     EXPECT_LE(refresh, 4);
