@@ -2,13 +2,18 @@
 // tools/rtt-relay.py put between a workstation and the private server: an
 // action that takes one more round trip than its budget fails here. The
 // counts are printed; they are what an action costs over a network.
+#include "Installation.h"
+#include "access/LoginPanel.h"
+#include "app/RegisterWindow.h"
 #include "support/DataFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -142,5 +147,42 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     EXPECT_LE(post, 14);
     EXPECT_LE(again, 11);
     EXPECT_LE(refresh, 4);
+}
+
+// What the program itself does over the network, from its start to the
+// register behind the login: its two modules attach, the window opens and
+// is activated (it reads the excipients, then shows the login panel), and
+// an operator logs in.
+TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
+{
+    addUnit(dm->mainDatabase, QStringLiteral("g"));
+    addUser(dm->mainDatabase, QStringLiteral("ANA"), QStringLiteral("1234"), true, true);
+    addStation(dm->mainDatabase, QStringLiteral("01"), QStringLiteral("Ana"), QStringLiteral("INTERFAC01"));
+    qputenv("TELVORIM_HOME", installation->folder().toUtf8());
+    std::unique_ptr<TDM> rdm;
+    std::unique_ptr<TDM2> rdm2;
+    std::unique_ptr<TFormCadCaps> window;
+    const int start = cost("start-up to the login panel", [&] {
+        window = std::make_unique<TFormCadCaps>();
+        ASSERT_TRUE(window->FormCreate());
+        rdm = std::make_unique<TDM>(installation->folder());
+        rdm2 = std::make_unique<TDM2>(installation->folder());
+        rdm->DataModuleCreate(address);
+        rdm2->DataModuleCreate(address);
+        window->attachModules(*rdm, *rdm2);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->PainelLogin->isVisible());
+    });
+    const int login = cost("login (to the register)", [&] {
+        window->PainelLogin->EditNome->setText(QStringLiteral("ANA"));
+        window->PainelLogin->EditSenhaU->setText(QStringLiteral("1234"));
+        window->PainelLogin->ValidateLogin();
+        ASSERT_TRUE(window->PainelLogin->isHidden());
+    });
+    window.reset();
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_LE(start, 22);
+    EXPECT_LE(login, 19);
 }
 } // namespace
