@@ -68,12 +68,13 @@ ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
     int key = -1;
     qint64 since = -1;
     std::vector<QByteArray> order;
+    // The shared transaction's bound serves as well as a transaction of the
+    // read's own, without its start, question and commit.
+    if (byVersions)
+        since = m_connection->firebird().sharedSince();
     inTransaction(
-        m_connection->firebird(),
-        byVersions ? FirebirdSession::Isolation::ReadCommitted : FirebirdSession::Isolation::Shared,
+        m_connection->firebird(), FirebirdSession::Isolation::Shared,
         [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-            if (byVersions)
-                since = oldestActive(transaction, status);
             Layout layout;
             query(
                 m_connection->firebird(), transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},

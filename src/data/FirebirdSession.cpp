@@ -1,6 +1,7 @@
 #include "data/FirebirdSession.h"
 
 #include "data/DbError.h"
+#include "data/FirebirdMessage.h"
 #include "platform/Win1252.h"
 
 #include <firebird/Interface.h>
@@ -238,9 +239,32 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
 
 ITransaction *FirebirdSession::sharedRead()
 {
-    if (!m_sharedRead)
+    if (!m_sharedRead) {
         m_sharedRead = startRead(Isolation::ReadCommitted);
+        m_sharedSince = -1;
+        m_sharedAge.start();
+    }
     return m_sharedRead;
+}
+
+qint64 FirebirdSession::sharedSince()
+{
+    if (m_sharedRead && m_sharedAge.hasExpired(60000))
+        dropSharedRead(); // read only: nothing to keep, and rolled back at no cost
+    ITransaction *transaction = sharedRead();
+    if (m_sharedSince >= 0)
+        return m_sharedSince;
+    ThrowStatusWrapper status(master()->getStatus());
+    try {
+        m_sharedSince = FbMessage::oldestActive(transaction, status);
+        status.dispose();
+        return m_sharedSince;
+    } catch (const FbException &failure) {
+        const DbError e = error(failure);
+        status.dispose();
+        dropSharedRead();
+        throw e;
+    }
 }
 
 void FirebirdSession::dropSharedRead()

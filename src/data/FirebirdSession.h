@@ -4,6 +4,7 @@
 // for reads and writes alike. Statements are prepared once per attachment
 // and kept. The client library is the one the connection names, loaded here
 // by its path.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 
@@ -55,6 +56,11 @@ public:
     Firebird::ITransaction *sharedRead();
     // After a failure in it: rolled back and let go; the next read starts another.
     void dropSharedRead();
+    // The oldest transaction active when the shared read began: no write a
+    // read in it may miss comes from an older one. Asked of the server once
+    // per shared transaction; one older than a minute is first replaced, so
+    // that the bound stays recent and what a refresh rereads stays small.
+    qint64 sharedSince();
     // Read committed, waiting LockTimeoutSeconds at most for a locked row.
     Firebird::ITransaction *startWrite();
     void detach();
@@ -97,6 +103,8 @@ private:
     Params m_params;
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_sharedRead = nullptr;
+    qint64 m_sharedSince = -1;
+    QElapsedTimer m_sharedAge;
     QHash<QString, Firebird::IStatement *> m_statements;
     int m_prepared = 0;
 };

@@ -142,7 +142,7 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     // The budgets: today's counts. Lower them as actions get cheaper.
     EXPECT_LE(attach, 8);
-    EXPECT_LE(open, 12);
+    EXPECT_LE(open, 6);
     EXPECT_LE(next, 1);
     EXPECT_LE(post, 14);
     EXPECT_LE(again, 11);
@@ -182,7 +182,7 @@ TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
     });
     window.reset();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_LE(start, 22);
-    EXPECT_LE(login, 19);
+    EXPECT_LE(start, 20);
+    EXPECT_LE(login, 13);
 }
 } // namespace
