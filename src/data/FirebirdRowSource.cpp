@@ -206,10 +206,14 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
     int newRows = 0;
     qint64 count = -1, since = -1;
     bool usable = true;
+    // In the shared read transaction, as the set's whole read: its bound
+    // covers every transaction whose writes the check may not see yet, so
+    // they come with a later refresh. A changed row is read again with its
+    // version as it is then; one gone meanwhile sends the refresh to the keys.
+    since = m_connection->firebird().sharedSince();
     inTransaction(
-        m_connection->firebird(), FirebirdSession::Isolation::Snapshot,
+        m_connection->firebird(), FirebirdSession::Isolation::Shared,
         [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-            since = oldestActive(transaction, status);
             QList<QByteArray> keys;
             auto consider = [&](const QByteArray &k, qint64 version) {
                 const auto hit = m_known.constFind(k);
@@ -235,9 +239,10 @@ std::optional<ReadResult> FirebirdRowSource::rereadChanges(const ReadRequest &re
                         count = layout.cells[0].type == SQL_INT64 ? at<qint64>(message, layout.cells[0].offset)
                                                                   : qint64(at<qint32>(message, layout.cells[0].offset));
                         RowBuilder cell(1);
-                        addCell(cell, layout.cells[1], message, attachment, transaction, status);
+                        const bool asText = !at<short>(message, layout.cells[1].nullOffset);
+                        addCell(cell, layout.cells[asText ? 1 : 2], message, attachment, transaction, status);
                         const StoredRow changes = cell.finish();
-                        if (changes.isNull(0))
+                        if (changes.isNull(0) || changes.raw(0).isEmpty())
                             return; // nothing written since
                         for (const QByteArray &item : changes.raw(0).split('\x01')) {
                             const qsizetype cut = item.lastIndexOf('\x02');

@@ -74,8 +74,15 @@ QString SetDefinition::changeListSql(const QString &tailInUse) const
     const QString rows = unordered(*this, tailInUse);
     if (!order.isEmpty() && rows == tailInUse)
         return {}; // an order clause of its own: no aggregate over it
-    return QStringLiteral("select count(*), list(iif(RDB$RECORD_VERSION >= ?, ") + key.first()
-         + QStringLiteral(" || ascii_char(2) || RDB$RECORD_VERSION, null), ascii_char(1))") + rows;
+    // A short list comes as a text, in the statement's own answer; only a
+    // long one as a blob, which costs two round trips more to read.
+    const QString items = QStringLiteral("(select iif(RDB$RECORD_VERSION >= ?, ") + key.first()
+                        + QStringLiteral(" || ascii_char(2) || RDB$RECORD_VERSION, null) as I") + rows
+                        + QLatin1Char(')');
+    const QString size = QStringLiteral("coalesce(sum(octet_length(I) + 1), 0)");
+    return QStringLiteral("select count(*), iif(") + size
+         + QStringLiteral(" <= 32000, cast(list(I, ascii_char(1)) as varchar(32000)), null), iif(") + size
+         + QStringLiteral(" > 32000, list(I, ascii_char(1)), null) from ") + items;
 }
 
 QString SetDefinition::rowsByKeySql(int keys) const

@@ -38,7 +38,8 @@ struct SetDefinition {
     // (one row at least; a null key when nothing changed).
     QString changesSql(const QString &tailInUse) const;
     // The same in one pass over the rows, for a text key: the count, and the
-    // changed keys with their versions as one list (key, 2, version, 1, ...).
+    // changed keys with their versions as one list (key, 2, version, 1, ...):
+    // a text when short, else a blob in the third column.
     QString changeListSql(const QString &tailInUse) const;
     // The full rows of some keys (as many markers as keys): key in (?, ...).
     QString rowsByKeySql(int keys) const;

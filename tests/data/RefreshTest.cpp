@@ -130,6 +130,37 @@ TEST_F(IncrementalRefresh, ShowsWhatATransactionOlderThanTheLastReadCommitted)
     EXPECT_EQ(set.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral("tarde"));
 }
 
+// The list of changes comes in the statement's answer while it is short, and
+// as a blob past 32,000 bytes: both ways the refresh reads only the changes.
+TEST_F(IncrementalRefresh, ReadsAShortAndALongListOfChanges)
+{
+    exec(QStringLiteral(
+        "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, LOTE)"
+        " with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < 1000)"
+        " select 'M' || lpad(i + 1000 * k.k, 6, '0'), 'Muitos ' || lpad(i + 1000 * k.k, 6, '0'), 'EXC', 'L'"
+        " from n cross join (select 0 k from rdb$database union all select 1 from rdb$database"
+        " union all select 2 from rdb$database) k"));
+    auto source = std::make_shared<FirebirdRowSource>(dm->mainDatabase);
+    RecordSet set(QStringLiteral("Componentes"), source, std::make_shared<SqlChangeWriter>(dm->mainDatabase),
+                  SetDefinitions::componentes());
+    set.open();
+    auto other = connectStation();
+    for (const char *codes : {"'M000001', 'M002000'", "'M000001', 'M001500', 'M002999'"}) {
+        // The first change is short; the second rewrites every row, so the
+        // list of everything written since the set was read is long.
+        SCOPED_TRACE(codes);
+        other->dm->ExecuteDirect(
+            QStringLiteral("update COMPONEN set LOTE = 'novo' where CODIGO in (%1)").arg(QLatin1String(codes)));
+        if (QLatin1String(codes).size() > 22)
+            other->dm->ExecuteDirect(QStringLiteral("update COMPONEN set CUSTOUNITR = 2 where GRUPO = 'EXC'"));
+        set.refresh();
+        EXPECT_TRUE(source->lastRead().byChanges);
+        RecordSet whole(QStringLiteral("Componentes"), other->dm->mainDatabase, SetDefinitions::componentes());
+        whole.open();
+        EXPECT_EQ(contents(set), contents(whole));
+    }
+}
+
 // Rows the set cannot find again by its key (a null or repeated key) are
 // read whole, as they always were.
 TEST_F(DataFixture, ASetWithoutUsableKeysIsReadWhole)

@@ -144,9 +144,9 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     EXPECT_LE(attach, 8);
     EXPECT_LE(open, 6);
     EXPECT_LE(next, 1);
-    EXPECT_LE(post, 14);
-    EXPECT_LE(again, 11);
-    EXPECT_LE(refresh, 4);
+    EXPECT_LE(post, 9);
+    EXPECT_LE(again, 6);
+    EXPECT_LE(refresh, 1);
 }
 
 // What the program itself does over the network, from its start to the
