@@ -428,7 +428,11 @@ QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vect
         return decodeWin1252(*hit);
 
     QVariant text;
-    const QString sql = QStringLiteral("select %1, RDB$RECORD_VERSION from %2 where %3 = ?")
+    // A short text comes in the statement's answer; only a long one as a
+    // blob, whose reading costs two round trips more.
+    const QString sql = QStringLiteral("select iif(octet_length(%1) <= 32000, cast(%1 as varchar(32000)), null),"
+                                       " iif(octet_length(%1) > 32000, %1, null), RDB$RECORD_VERSION"
+                                       " from %2 where %3 = ?")
                             .arg(fields[size_t(field)].name, def->table, def->key.first());
     inTransaction(m_connection->firebird(), FirebirdSession::Isolation::Shared,
                   [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
@@ -444,14 +448,15 @@ QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vect
                                   return;
                               }
                               RowBuilder cell(1);
-                              addCell(cell, layout.cells[0], message, attachment, transaction, status);
+                              const bool asText = !at<short>(message, layout.cells[0].nullOffset);
+                              addCell(cell, layout.cells[asText ? 0 : 1], message, attachment, transaction, status);
                               const StoredRow stored = cell.finish();
                               if (stored.isNull(0))
                                   return;
                               const QByteArray bytes = stored.raw(0);
                               text = decodeWin1252(bytes);
                               m_blobs.insert(
-                                  k + '\x1f' + QByteArray::number(at<qint64>(message, layout.cells[1].offset)), bytes);
+                                  k + '\x1f' + QByteArray::number(at<qint64>(message, layout.cells[2].offset)), bytes);
                           });
                   });
     return text;

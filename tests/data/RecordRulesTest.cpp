@@ -570,6 +570,36 @@ TEST_F(Rules, ClosingSavesAnEditInProgress)
 } // namespace
 
 namespace {
+// A sheet is read when shown: a short one in the statement's answer, a long
+// one as a blob; both come whole, with their accents.
+TEST_F(Rules, TechnicalSheetsOfEveryLengthAreReadWhole)
+{
+    const QString line = QStringLiteral("Preço: 12 € — Müller\r\n");
+    const struct {
+        const char *code;
+        QString sheet;
+    } cases[] = {
+        {"000001", QString()},
+        {"000002", QStringLiteral("")},
+        {"000003", QStringLiteral("ç")},
+        {"000004", QString(32000, QChar(u'é'))},
+        {"000005", QString(32000, QLatin1Char('a')) + QStringLiteral("€")},
+        {"000006", line.repeated(4000)},
+    };
+    for (const auto &c : cases)
+        dm->mainDatabase.executeDirect(
+            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values (?, ?, 'EXC', ?)"),
+            {QString::fromLatin1(c.code), QStringLiteral("Excipiente ") + QLatin1String(c.code),
+             c.sheet.isNull() ? QVariant() : QVariant(c.sheet)});
+    dm->Componentes.open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(dm->Componentes.locate(QStringLiteral("CODIGO"), QLatin1String(c.code)));
+        EXPECT_EQ(field("FICHATECNICA").isNull(), c.sheet.isNull());
+        EXPECT_EQ(field("FICHATECNICA").asString(), c.sheet);
+    }
+}
+
 TEST_F(Rules, RefreshShowsTechnicalSheetsChangedElsewhere)
 {
     exec(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, FICHATECNICA) values ('000001', 'Amido', "

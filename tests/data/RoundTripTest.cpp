@@ -5,6 +5,8 @@
 #include "Installation.h"
 #include "access/LoginPanel.h"
 #include "app/RegisterWindow.h"
+#include "register/MainPanel.h"
+#include "widgets/RecordNavigator.h"
 #include "support/DataFixture.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -180,9 +183,17 @@ TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
         window->PainelLogin->ValidateLogin();
         ASSERT_TRUE(window->PainelLogin->isHidden());
     });
+    // On the register, the next excipient reads its lists and the sheet shown.
+    const int next = cost("next excipient, on the register", [&] {
+        QTest::mouseClick(window->PainelComponentes->DBNavigator1->button(RecordNavigator::Next), Qt::LeftButton);
+        ASSERT_EQ(rdm->Componentes.recNo(), 1);
+        ASSERT_EQ(rdm->Componentes.fieldByName(QStringLiteral("FICHATECNICA")).asString(),
+                  rdm->Componentes.fieldByName(QStringLiteral("CODIGO")).asString().prepend(QStringLiteral("Ficha ")));
+    });
     window.reset();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_LE(start, 20);
+    EXPECT_LE(start, 18);
     EXPECT_LE(login, 13);
+    EXPECT_LE(next, 2);
 }
 } // namespace
