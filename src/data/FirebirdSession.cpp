@@ -1,7 +1,6 @@
 #include "data/FirebirdSession.h"
 
 #include "data/DbError.h"
-#include "data/FirebirdMessage.h"
 #include "platform/Win1252.h"
 
 #include <firebird/Interface.h>
@@ -250,14 +249,26 @@ ITransaction *FirebirdSession::sharedRead()
 qint64 FirebirdSession::sharedSince()
 {
     if (m_sharedRead && m_sharedAge.hasExpired(60000))
-        dropSharedRead(); // read only: nothing to keep, and rolled back at no cost
-    ITransaction *transaction = sharedRead();
+        dropSharedRead(); // read only: nothing to keep
+    sharedRead();
     if (m_sharedSince >= 0)
         return m_sharedSince;
     ThrowStatusWrapper status(master()->getStatus());
     try {
-        m_sharedSince = FbMessage::oldestActive(transaction, status);
+        // The database's oldest active transaction, not the shared one's:
+        // Firebird 3 starts a read-only read-committed transaction as
+        // committed and gives it none.
+        const unsigned char items[] = {isc_info_oldest_active, isc_info_end};
+        unsigned char buffer[32] = {};
+        attachment()->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
         status.dispose();
+        const int length = buffer[1] | (buffer[2] << 8);
+        if (buffer[0] != isc_info_oldest_active || length < 1 || length > 8)
+            return -1;
+        quint64 value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = (value << 8) | buffer[3 + i];
+        m_sharedSince = qint64(value);
         return m_sharedSince;
     } catch (const FbException &failure) {
         const DbError e = error(failure);

@@ -56,10 +56,10 @@ public:
     Firebird::ITransaction *sharedRead();
     // After a failure in it: rolled back and let go; the next read starts another.
     void dropSharedRead();
-    // The oldest transaction active when the shared read began: no write a
-    // read in it may miss comes from an older one. Asked of the server once
-    // per shared transaction; one older than a minute is first replaced, so
-    // that the bound stays recent and what a refresh rereads stays small.
+    // The database's oldest active transaction once the shared read began:
+    // no write a read in it may miss comes from an older one. Asked of the
+    // server once per shared transaction; one older than a minute is first
+    // replaced, so that the bound stays recent and what a refresh lists stays small.
     qint64 sharedSince();
     // Read committed, waiting LockTimeoutSeconds at most for a locked row.
     Firebird::ITransaction *startWrite();

@@ -152,6 +152,32 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     EXPECT_LE(refresh, 1);
 }
 
+// The change check lists only what was written lately, whatever the size of
+// the set: thousands of excipients cost the same round trips as thirty.
+TEST_F(RoundTrips, OfARefreshOverThousandsOfExcipients)
+{
+    exec(QStringLiteral(
+        "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO)"
+        " with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < 1000)"
+        " select 'M' || lpad(i + 1000 * k.k, 6, '0'), 'Muitos ' || lpad(i + 1000 * k.k, 6, '0'), 'EXC'"
+        " from n cross join (select 0 k from rdb$database union all select 1 from rdb$database"
+        " union all select 2 from rdb$database) k"));
+    connectRemote();
+    TDM &rdm = *remote->dm;
+    rdm.Componentes.open();
+    auto post = [&](const QString &lot) {
+        rdm.Componentes.edit();
+        rdm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(lot);
+        rdm.Componentes.post();
+    };
+    post(QStringLiteral("L1"));
+    const int again = cost("post cycle, 3,030 excipients", [&] { post(QStringLiteral("L2")); });
+    const int refresh = cost("refresh with nothing changed, 3,030 excipients", [&] { rdm.Componentes.refresh(); });
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_LE(again, 6);
+    EXPECT_LE(refresh, 1);
+}
+
 // What the program itself does over the network, from its start to the
 // register behind the login: its two modules attach, the window opens and
 // is activated (it reads the excipients, then shows the login panel), and
