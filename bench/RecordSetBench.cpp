@@ -3,7 +3,8 @@
 // open, refresh, post cycles, scroll, name search and memory per row, each
 // beside the limits measured in the same run: the same statement fetched
 // plainly through Firebird's client interface (what the row source uses)
-// and by isql-fb. Prints medians as a Markdown
+// and by isql-fb; then, through tools/rtt-relay.py at 20 ms round trips,
+// each action's round trips and time. Prints medians as a Markdown
 // table; asserts nothing.
 //   build/bench/recordset_bench [SIZE...]
 #include "FirebirdServer.h"
@@ -29,7 +30,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <arpa/inet.h>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -52,6 +57,60 @@ public:
     void hideSearchPanel() override {}
     bool registerPanelVisible() override { return true; }
     TDM *m_dm = nullptr;
+};
+
+// The relay of tools/rtt-relay.py between a workstation and the server, 10 ms
+// each way: what an action costs over a slow link, and its round trips.
+class Relay {
+public:
+    Relay(const QString &serverAddress, int oneWayMs)
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        quint16 port = 0;
+        if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size) == 0)
+            port = ntohs(a.sin_port);
+        ::close(s);
+        m_stats = m_dir.filePath(QStringLiteral("trips.txt"));
+        m_process.start(QStringLiteral("python3"), {QStringLiteral(RTT_RELAY), QString::number(port),
+                                                    serverAddress.section(QLatin1Char('/'), 1),
+                                                    QString::number(oneWayMs), m_stats});
+        m_process.waitForStarted();
+        address = QStringLiteral("127.0.0.1/%1").arg(port);
+        for (int i = 0; i < 500 && !accepts(port); ++i)
+            QThread::msleep(20);
+    }
+    ~Relay()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    int trips() const
+    {
+        QFile f(m_stats);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toInt() : 0;
+    }
+    QString address;
+
+private:
+    static bool accepts(quint16 port)
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        ::close(s);
+        return ok;
+    }
+    QTemporaryDir m_dir;
+    QString m_stats;
+    QProcess m_process;
 };
 
 double millis(const QElapsedTimer &t)
@@ -321,6 +380,44 @@ Figures measure(const QString &folder, const QString &address, int rows)
             dm.CompNome.open();
         });
 
+    // The same actions through the relay: a workstation 20 ms away.
+    std::fprintf(stderr, "at 20 ms round trips...\n");
+    {
+        Relay relay(address, 10);
+        TDM rdm(folder);
+        TDM2 rdm2(folder);
+        QuietScreen rscreen;
+        rscreen.m_dm = &rdm;
+        auto slow = [&](const char *key, const std::function<void()> &action) {
+            const int before = relay.trips();
+            QElapsedTimer t;
+            t.start();
+            action();
+            f.at[QString::fromLatin1(key) + QStringLiteral("Slow")] = millis(t);
+            f.at[QString::fromLatin1(key) + QStringLiteral("Trips")] = relay.trips() - before;
+        };
+        slow("attach", [&] {
+            rdm.DataModuleCreate(relay.address);
+            rdm2.DataModuleCreate(relay.address);
+        });
+        installRecordRules(rdm, rdm2, rscreen);
+        slow("open", [&] { rdm.Componentes.open(); });
+        auto next = [&] {
+            rdm.Componentes.next();
+            rdm.Componentes.fieldByName(QStringLiteral("FICHATECNICA")).asString(); // the sheet shown
+        };
+        next(); // its statements prepared
+        slow("next", next);
+        auto post = [&](int n) {
+            rdm.Componentes.edit();
+            rdm.Componentes.fieldByName(QStringLiteral("LOTE")).setAsString(QStringLiteral("R%1").arg(n));
+            rdm.Componentes.post();
+        };
+        post(0); // its statements prepared
+        slow("post", [&] { post(1); });
+        slow("refresh", [&] { rdm.Componentes.refresh(); });
+    }
+
     // Every sheet read once: the cache then holds them too.
     {
         TDM fresh(folder);
@@ -388,6 +485,16 @@ int main(int argc, char **argv)
         {"post cycle: insert, post, apply, refresh (ms)", "postInsert", "%.1f"},
         {"scroll: next row, detail lists read (ms)", "scroll", "%.1f"},
         {"name search by a prefix (ms)", "search", "%.1f"},
+        {"at 20 ms: attach both modules (round trips)", "attachTrips", "%.0f"},
+        {"at 20 ms: attach both modules (ms)", "attachSlow", "%.0f"},
+        {"at 20 ms: open the excipients (round trips)", "openTrips", "%.0f"},
+        {"at 20 ms: open the excipients (ms)", "openSlow", "%.0f"},
+        {"at 20 ms: next excipient, lists and sheet (round trips)", "nextTrips", "%.0f"},
+        {"at 20 ms: next excipient, lists and sheet (ms)", "nextSlow", "%.0f"},
+        {"at 20 ms: post cycle, edit (round trips)", "postTrips", "%.0f"},
+        {"at 20 ms: post cycle, edit (ms)", "postSlow", "%.0f"},
+        {"at 20 ms: refresh, nothing changed (round trips)", "refreshTrips", "%.0f"},
+        {"at 20 ms: refresh, nothing changed (ms)", "refreshSlow", "%.0f"},
         {"every technical sheet read once (ms)", "sheets", "%.0f"},
         {"stored bytes per row, sheet included", "stored", "%.0f"},
         {"stored bytes per row, without the sheet", "storedNoSheet", "%.0f"},
