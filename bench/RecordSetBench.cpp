@@ -76,9 +76,9 @@ public:
             port = ntohs(a.sin_port);
         ::close(s);
         m_stats = m_dir.filePath(QStringLiteral("trips.txt"));
-        m_process.start(QStringLiteral("python3"), {QStringLiteral(RTT_RELAY), QString::number(port),
-                                                    serverAddress.section(QLatin1Char('/'), 1),
-                                                    QString::number(oneWayMs), m_stats});
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(RTT_RELAY), QString::number(port), serverAddress.section(QLatin1Char('/'), 1),
+                         QString::number(oneWayMs), m_stats});
         m_process.waitForStarted();
         address = QStringLiteral("127.0.0.1/%1").arg(port);
         for (int i = 0; i < 500 && !accepts(port); ++i)
