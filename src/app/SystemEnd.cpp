@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,8 +58,13 @@ void closeModalBoxes()
     }
 }
 
-// Firebird's reason for a shutdown asked by a signal.
+// Firebird's reasons for a shutdown asked by a signal, and by the process's
+// exit (fb_shutrsn_signal, fb_shutrsn_exit_called).
 constexpr int shutdownBySignal = -5;
+constexpr int shutdownAtExit = -7;
+
+// The thread of the window, the only one that may close it.
+std::thread::id windowThread;
 
 // The window while it is open.
 QPointer<QWidget> openWindow;
@@ -122,11 +128,20 @@ void endWithTheSystem(QWidget &window, const QString &clientLibrary)
     };
     // A shutdown the library starts all the same is vetoed, and the program
     // ends its own way.
+    windowThread = std::this_thread::get_id();
     onClientShutdown(clientLibrary, [](int reason) {
-        if (reason != shutdownBySignal)
-            return true; // the program is ending anyway: let the client go
-        askToEnd();
-        return false;
+        if (reason == shutdownBySignal) {
+            askToEnd();
+            return false;
+        }
+        // The process exits with the window still open (the display went
+        // away). A library loaded after the start (the manual's embedded
+        // engine) shuts the client down from the exit's clean-up before
+        // closeAtExit would run: the window closes first, while its
+        // connection still works.
+        if (reason == shutdownAtExit && std::this_thread::get_id() == windowThread)
+            closeAtExit();
+        return true; // the program is ending anyway: let the client go
     });
     // The desktop session ends: save as the window's close does.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &window, [target] {

@@ -95,6 +95,10 @@ void FieldRules::closeCostFieldsWithoutTheRight()
     for (BoundEdit *cost : {p.DBEdit2, p.DBEdit5, p.DBEdit8, p.DBEdit16})
         cost->setReadOnly(closed);
     p.DBComboBox2->setReadOnly(closed);
+    // The sale price shown elsewhere (DBEdit4) is closed the same way.
+    for (QWidget *price : m_salePriceFields)
+        if (auto *edit = qobject_cast<BoundEdit *>(price))
+            edit->setReadOnly(closed);
 }
 
 bool FieldRules::passOver(QWidget *field)

@@ -1,6 +1,7 @@
 // The register at work, for the tests of faults that only a whole process
 // shows: started like the program, logged in as ANA, then either
-//   edit   types into a field of the current excipient and waits, or
+//   edit   types into a field of the current excipient and waits,
+//   manual reads the manual's pages (its embedded database) first, then as edit, or
 //   post   keeps adding excipients with synonyms and deleting them.
 // It prints "ready" (edit) or each excipient it posts (post) on standard output.
 #include "app/RegisterWindow.h"
@@ -75,6 +76,10 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("post")) {
             keepPosting(dm);
             return;
+        }
+        if (mode == QLatin1String("manual")) {
+            dm.Tutorial.open();
+            dm.Tutorial.close();
         }
         window.PainelComponentes->DBNavigator1->click(RecordNavigator::Edit);
         window.PainelComponentes->DBEdit6->setTypedText(QStringLiteral("7"));

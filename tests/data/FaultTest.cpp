@@ -452,11 +452,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheSystem,
                          ::testing::Values(SystemEndCase{"SIGTERM", SIGTERM}, SystemEndCase{"SIGHUP", SIGHUP},
                                            SystemEndCase{"SIGINT", SIGINT}));
 
+class LosingTheDisplay : public WholeProgram, public ::testing::WithParamInterface<const char *> {};
+
 // The program's display goes away (the desktop session ends, Ctrl+C in the
 // demo stops its Xvfb) while an edit is in progress: the program closes as
 // its window's close does, the edit written, and ends cleanly (it once
 // crashed, a connection closed after the client library had shut down).
-TEST_F(WholeProgram, LosingTheDisplayClosesAsTheWindowDoes)
+// Once the manual has been read, its embedded engine shuts the client down
+// at exit before the window's close had written the edit.
+TEST_P(LosingTheDisplay, ClosesAsTheWindowDoes)
 {
     QProcess display;
     display.start(QStringLiteral("Xvfb"),
@@ -478,7 +482,7 @@ TEST_F(WholeProgram, LosingTheDisplayClosesAsTheWindowDoes)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(WORKING_PROGRAM), {QStringLiteral("edit")});
+    program.start(QStringLiteral(WORKING_PROGRAM), {QLatin1String(GetParam())});
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_EQ(nextLine(program), QStringLiteral("ready")) << program.readAllStandardError().toStdString();
 
@@ -489,6 +493,8 @@ TEST_F(WholeProgram, LosingTheDisplayClosesAsTheWindowDoes)
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(stored(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000001'")).toDouble(), 7.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LosingTheDisplay, ::testing::Values("edit", "manual"));
 
 // Killed at any moment of its posts, the program leaves every excipient
 // whole, and a deleted one gone with all its synonyms or there with them.

@@ -3,6 +3,7 @@
 // with the supplier's telephone.
 #include "data/DataModules.h"
 #include "details/LastPurchasesPanel.h"
+#include "support/Arrivals.h"
 #include "support/WindowFixture.h"
 #include "widgets/BoundControls.h"
 #include "widgets/BoundGrid.h"
@@ -187,8 +188,23 @@ TEST_F(LastPurchases, TheSalePriceIsShownAndGatedAsTheRegistersOwn)
             EXPECT_FALSE(price->hasFocus());
             price->setFocus(Qt::TabFocusReason);
             EXPECT_FALSE(price->hasFocus());
+            // Nor does a value reach it by any other way: a middle-button
+            // paste, a drop or keys sent to it.
+            using namespace arrivals;
+            const QString shown = price->text();
+            pasteByKeys(price, QStringLiteral("888"));
+            pasteByMenu(price, QStringLiteral("888"));
+            drop(price, QStringLiteral("888"));
+            compose(price, QStringLiteral("888"));
+            QTest::keyClicks(price, QStringLiteral("9"));
+            EXPECT_EQ(price->text(), shown);
+            EXPECT_TRUE(price->isReadOnly());
         }
-        navigator(RecordNavigator::Cancel)->click();
+        navigator(RecordNavigator::Post)->click();
+        EXPECT_EQ(scalar(dm->mainDatabase,
+                         QStringLiteral("select cast(PRECOR as varchar(20)) from COMPONEN where CODIGO = '000001'"))
+                      .toString(),
+                  QStringLiteral("12.50000000"));
     }
 }
 
