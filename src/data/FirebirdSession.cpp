@@ -238,21 +238,18 @@ ITransaction *FirebirdSession::startRead(Isolation isolation)
 
 ITransaction *FirebirdSession::sharedRead()
 {
-    if (!m_sharedRead) {
+    if (!m_sharedRead)
         m_sharedRead = startRead(Isolation::ReadCommitted);
-        m_sharedSince = -1;
-        m_sharedAge.start();
-    }
     return m_sharedRead;
 }
 
 qint64 FirebirdSession::sharedSince()
 {
-    if (m_sharedRead && m_sharedAge.hasExpired(60000))
-        dropSharedRead(); // read only: nothing to keep
-    sharedRead();
-    if (m_sharedSince >= 0)
+    if (m_sharedSince >= 0 && !m_sinceAge.hasExpired(60000))
         return m_sharedSince;
+    // The server works the figure out whenever a transaction starts, on any
+    // attachment; the first time, the start of the shared one makes it current.
+    sharedRead();
     ThrowStatusWrapper status(master()->getStatus());
     try {
         // The database's oldest active transaction, not the shared one's:
@@ -269,6 +266,7 @@ qint64 FirebirdSession::sharedSince()
         for (int i = length - 1; i >= 0; --i)
             value = (value << 8) | buffer[3 + i];
         m_sharedSince = qint64(value);
+        m_sinceAge.start();
         return m_sharedSince;
     } catch (const FbException &failure) {
         const DbError e = error(failure);
@@ -340,6 +338,7 @@ QString FirebirdSession::unreachable()
 
 void FirebirdSession::detach()
 {
+    m_sharedSince = -1; // asked again of the database attached next
     if (!m_attachment)
         return;
     dropSharedRead();

@@ -56,10 +56,10 @@ public:
     Firebird::ITransaction *sharedRead();
     // After a failure in it: rolled back and let go; the next read starts another.
     void dropSharedRead();
-    // The database's oldest active transaction once the shared read began:
-    // no write a read in it may miss comes from an older one. Asked of the
-    // server once per shared transaction; one older than a minute is first
-    // replaced, so that the bound stays recent and what a refresh lists stays small.
+    // The database's oldest active transaction, asked of the server at most
+    // once a minute: no write that a read from now on may miss comes from an
+    // older one. Renewed so that the bound stays recent and what a refresh
+    // lists stays small.
     qint64 sharedSince();
     // Read committed, waiting LockTimeoutSeconds at most for a locked row.
     Firebird::ITransaction *startWrite();
@@ -104,7 +104,7 @@ private:
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_sharedRead = nullptr;
     qint64 m_sharedSince = -1;
-    QElapsedTimer m_sharedAge;
+    QElapsedTimer m_sinceAge;
     QHash<QString, Firebird::IStatement *> m_statements;
     int m_prepared = 0;
 };
