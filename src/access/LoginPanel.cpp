@@ -65,13 +65,6 @@ bool LoginPanel::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-QString LoginPanel::rawAccessString(const QString &storedName)
-{
-    // Any byte can stand for a right, also the five that Windows-1252 leaves
-    // unassigned and a text column would lose: the bytes are read as they are.
-    return decodeWin1252(Sql::accessBytes(m_dm.mainDatabase, storedName));
-}
-
 void LoginPanel::refuse(const QString &message, QLineEdit *focus)
 {
     messages().information(message);
@@ -103,7 +96,9 @@ void LoginPanel::ValidateLogin()
         refuse(QString::fromUtf8(WrongPasswordMessage), EditSenhaU);
         return;
     }
-    m_operator.CurrentAccess = rawAccessString(users.fieldByName(QStringLiteral("USUARIO")).asString()).left(100);
+    // The set keeps the stored bytes, also the five that Windows-1252 leaves
+    // unassigned, each of which can stand for a right.
+    m_operator.CurrentAccess = users.fieldByName(QStringLiteral("ACESSO")).asString().left(100);
     users.close();
     m_operator.FinancialAccess = hasFinancialRight(m_operator.CurrentAccess, initial);
     if (!hasRegisterRight(m_operator.CurrentAccess, initial)) {

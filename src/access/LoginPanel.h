@@ -36,7 +36,6 @@ protected:
 
 private:
     void refuse(const QString &message, QLineEdit *focus);
-    QString rawAccessString(const QString &storedName);
 
     TDM &m_dm;
     Operator &m_operator;

@@ -136,14 +136,6 @@ void openHighestComponentCode(DirectQuery &query)
     openWith(query, QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
 }
 
-QByteArray accessBytes(Connection &db, const QString &storedName)
-{
-    return db
-        .selectValue(QStringLiteral("select cast(ACESSO as blob sub_type binary) from USUARIOS where USUARIO = ?"),
-                     {storedName})
-        .toByteArray();
-}
-
 void removeTestLink(Connection &db, const QString &component, int test)
 {
     db.executeDirect(QStringLiteral("Delete from ENSAIOS where CODIGOCOMP=") + sqlQuoted(component)

@@ -40,9 +40,6 @@ void openComponentAndUnitNamed(DirectQuery &query, const QString &name); // CODI
 void openHighestManualPage(DirectQuery &query, const QString &subject);  // QdePaginas
 void openHighestComponentCode(DirectQuery &query);                       // UltCod
 
-// An operator's access string as its stored bytes (any byte may be a right).
-QByteArray accessBytes(Connection &db, const QString &storedName);
-
 // The link between an excipient and a quality-control test, by its key.
 void removeTestLink(Connection &db, const QString &component, int test);
 // The specifications editor: the component's name (null when there is

@@ -219,7 +219,7 @@ TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
     window.reset();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_LE(start, 18);
-    EXPECT_LE(login, 13);
+    EXPECT_LE(login, 9);
     EXPECT_LE(next, 2);
 }
 } // namespace
