@@ -30,8 +30,8 @@ public:
 inline const char *const BlankDescriptionMessage = "Descrição e/ou Código em branco. Cadastro será Cancelado.";
 inline const char *const ConnectionLostMessage =
     "Não foi possível gravar: a conexão com o servidor de banco de dados foi perdida. A alteração continua"
-    " pendente nesta estação e será gravada na próxima vez que um registro for gravado, quando o servidor"
-    " voltar a responder.";
+    " pendente nesta estação e será gravada na próxima gravação ou atualização, quando o servidor voltar a"
+    " responder.";
 inline const char *const RetryOrDropQuestion =
     "Tente de novo, ou cancele para desfazer a alteração e ver o que está gravado no banco de dados.";
 

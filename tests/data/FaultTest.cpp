@@ -58,7 +58,11 @@ protected:
         return !shownMessages.shown.isEmpty()
             && shownMessages.shown.last().startsWith(QStringLiteral("error: ")
                                                      + QStringLiteral("Não foi possível gravar: a conexão com o"
-                                                                      " servidor de banco de dados foi perdida."));
+                                                                      " servidor de banco de dados foi perdida. A"
+                                                                      " alteração continua pendente nesta estação"
+                                                                      " e será gravada na próxima gravação ou"
+                                                                      " atualização, quando o servidor voltar a"
+                                                                      " responder."));
     }
     // Returns once another attachment's update of COMPONEN is under way on
     // the server (there it waits for the row this one holds), or after a minute.
