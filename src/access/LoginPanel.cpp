@@ -106,6 +106,9 @@ void LoginPanel::ValidateLogin()
         return;
     }
 
+    // The register shows every excipient from its first screen: the rows
+    // still being read behind this panel come in now.
+    m_dm.Componentes.finishRead();
     hidePanel();
     EditNome->clear();
     EditSenhaU->clear();

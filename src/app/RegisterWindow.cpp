@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 TFormCadCaps::TFormCadCaps()
 {
@@ -242,7 +243,9 @@ void TFormCadCaps::showEvent(QShowEvent *event)
 void TFormCadCaps::FormActivate()
 {
     TDM &dm = *m_dm;
-    dm.Componentes.open();
+    // The register stays hidden until the login: the excipients after the
+    // first ones are read behind the login panel, while the operator types.
+    dm.Componentes.openProgressively(ExcipientsReadFirst);
     applyScreenColour(PainelComponentes);
     applyScreenColour(this);
     LockFields();
@@ -265,6 +268,22 @@ void TFormCadCaps::FormActivate()
     PainelComponentes->DBNavigator1->setEnabled(false);
     PainelComponentes->DBEdit1->setEnabled(false);
     PainelComponentes->hide();
+    readExcipientsOn();
+}
+
+void TFormCadCaps::readExcipientsOn()
+{
+    // A step at a time, so that typing is never held up for long. A failure
+    // stops the steps quietly: the login reads the rest and reports it.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_dm || !m_dm->Componentes.readPending())
+            return;
+        try {
+            if (m_dm->Componentes.readOn(ExcipientsReadPerStep))
+                readExcipientsOn();
+        } catch (...) {
+        }
+    });
 }
 
 void TFormCadCaps::closeEvent(QCloseEvent *event)

@@ -10,6 +10,10 @@
 
 #include <QWidget>
 
+// The excipients read before the login panel shows, and then per step behind it.
+inline constexpr int ExcipientsReadFirst = 100;
+inline constexpr int ExcipientsReadPerStep = 2000;
+
 class AssociatedItemsPanel;
 class ContextHelp;
 class DcbPanel;
@@ -108,6 +112,8 @@ protected:
 
 private:
     void applyScreenColour(QWidget *widget);
+    // Reads the excipients left after the first ones, a step per turn of the event loop.
+    void readExcipientsOn();
     // Every panel laid over the main panel; those with a side button open by it.
     void addOverlay(OverlayPanel *panel, QPushButton *sideButton = nullptr);
     // The open panel on top, or nullptr.

@@ -54,68 +54,6 @@ void fetchByKeys(FirebirdSession &session, IAttachment *attachment, ITransaction
 }
 } // namespace
 
-ReadResult FirebirdRowSource::readWhole(const ReadRequest &request)
-{
-    checkStorableText(request.sql);
-    const SetDefinition *def = request.definition;
-    // A detail list holds a handful of rows: read whole, in the shared
-    // transaction, it costs less than keeping its versions.
-    const bool byVersions = def && def->incremental() && !request.tail.isEmpty() && def->link.isEmpty();
-    const QString sql = byVersions ? def->select + QStringLiteral(", RDB$RECORD_VERSION") + request.tail : request.sql;
-    ReadResult result;
-    QHash<QByteArray, Known> known;
-    bool keysUsable = byVersions;
-    int key = -1;
-    qint64 since = -1;
-    std::vector<QByteArray> order;
-    // The shared transaction's bound serves as well as a transaction of the
-    // read's own, without its start, question and commit.
-    if (byVersions)
-        since = m_connection->firebird().sharedSince();
-    inTransaction(
-        m_connection->firebird(), FirebirdSession::Isolation::Shared,
-        [&](IAttachment *attachment, ITransaction *transaction, ThrowStatusWrapper &status) {
-            Layout layout;
-            query(
-                m_connection->firebird(), transaction, status, sql, [](IMessageMetadata *, unsigned char *) {},
-                [&](IMessageMetadata *meta, const unsigned char *message) {
-                    if (!message) {
-                        layout = layoutOf(meta, status, byVersions, byVersions ? def->onDemandBlob : QString());
-                        result.fields = layout.fields;
-                        if (byVersions)
-                            key = keyField(result.fields, *def);
-                        keysUsable = keysUsable && key >= 0;
-                        return;
-                    }
-                    RowBuilder row(int(result.fields.size()));
-                    for (size_t i = 0; i < result.fields.size(); ++i)
-                        addCell(row, layout.cells[i], message, attachment, transaction, status);
-                    result.rows.push_back(row.finish());
-                    if (keysUsable) {
-                        const StoredRow &stored = result.rows.back();
-                        const QByteArray k = stored.raw(key);
-                        if (stored.isNull(key) || known.contains(k)) {
-                            keysUsable = false; // no key to find the row again by
-                        } else {
-                            known.insert(
-                                k, Known{at<qint64>(message, layout.cells[size_t(layout.version)].offset), stored});
-                            order.push_back(k);
-                        }
-                    }
-                });
-        });
-    m_fields = result.fields;
-    if (keysUsable) {
-        keep(order, std::move(known), since);
-        m_tail = request.tail;
-    } else {
-        keep({}, {}, -1);
-        m_tail.clear();
-    }
-    m_lastRead = LastRead{false, false, int(result.rows.size())};
-    return result;
-}
-
 void FirebirdRowSource::keep(const std::vector<QByteArray> &order, QHash<QByteArray, Known> known, qint64 since)
 {
     m_order = order;
@@ -464,6 +402,7 @@ QVariant FirebirdRowSource::blobOnce(const ReadRequest &request, const std::vect
 
 void FirebirdRowSource::forget()
 {
+    readAbandon();
     m_known.clear();
     m_order.clear();
     m_since = -1;

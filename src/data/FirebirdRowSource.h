@@ -10,15 +10,20 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 
 class Connection;
 
 class FirebirdRowSource : public RowSource {
 public:
-    explicit FirebirdRowSource(Connection &connection) : m_connection(&connection) {}
+    explicit FirebirdRowSource(Connection &connection);
+    ~FirebirdRowSource() override;
 
     ReadResult read(const ReadRequest &request) override;
+    ReadResult readStart(const ReadRequest &request, int firstRows, bool *more) override;
+    bool readMore(std::vector<StoredRow> &rows, int count) override;
+    void readAbandon() override;
     ReadResult reread(const ReadRequest &request) override;
     QVariant blob(const ReadRequest &request, const std::vector<FieldDef> &fields, const StoredRow &row,
                   int field) override;
@@ -39,7 +44,12 @@ private:
         qint64 version = 0;
         StoredRow row;
     };
+    struct Pending;
     ReadResult readWhole(const ReadRequest &request);
+    ReadResult readStartOnce(const ReadRequest &request, int firstRows, bool *more);
+    // Fetches up to count rows of the pending read; finishes it at its end.
+    bool fetchPending(std::vector<StoredRow> &rows, int count);
+    void readAbandon(bool failed);
     ReadResult rereadOnce(const ReadRequest &request);
     QVariant blobOnce(const ReadRequest &request, const std::vector<FieldDef> &fields, const StoredRow &row, int field);
     ReadResult rereadByKeys(const ReadRequest &request);
@@ -60,4 +70,5 @@ private:
     std::vector<std::pair<int, bool>> m_orderColumns; // field, descending
     QHash<QByteArray, QByteArray> m_blobs;            // key and record version -> blob bytes
     LastRead m_lastRead;
+    std::unique_ptr<Pending> m_pending; // a read begun, its cursor open
 };

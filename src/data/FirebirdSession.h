@@ -54,6 +54,11 @@ public:
     // need no moment of their own: no start and commit per read. Firebird 3
     // counts such a transaction as committed, so it holds nothing back.
     Firebird::ITransaction *sharedRead();
+    // transaction is still the shared read one (not dropped meanwhile).
+    bool stillShared(const Firebird::ITransaction *transaction) const
+    {
+        return transaction && transaction == m_sharedRead;
+    }
     // After a failure in it: rolled back and let go; the next read starts another.
     void dropSharedRead();
     // The database's oldest active transaction, asked of the server at most
@@ -88,6 +93,11 @@ public:
         bool m_kept;
     };
     Prepared prepare(Firebird::ITransaction *transaction, const QString &sql, Firebird::ThrowStatusWrapper &status);
+    // The statement is still the one kept for sql (not freed with the others).
+    bool keeps(const QString &sql, const Firebird::IStatement *statement) const
+    {
+        return m_statements.value(sql) == statement;
+    }
 
     // The error a failure of the client library stands for; a lost
     // connection drops the attachment, so the next use attaches again.

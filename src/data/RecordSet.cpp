@@ -186,12 +186,70 @@ void RecordSet::open(ReadResult rows)
         scrolled();
 }
 
+void RecordSet::openProgressively(int firstRows)
+{
+    if (active())
+        return;
+    checkStorableText(m_commandText);
+    bool more = false;
+    ReadResult rows = m_source->readStart(request(), firstRows, &more);
+    m_readPending = more;
+    m_readAgain = false;
+    open(std::move(rows));
+}
+
+bool RecordSet::readOn(int count)
+{
+    if (!m_readPending)
+        return false;
+    bool more = false;
+    if (m_readAgain) {
+        // The rows already read are the first of the same read, in its order.
+        ReadResult whole = m_source->read(request());
+        takeRows(std::move(whole));
+        if (m_current >= int(m_rows.size()))
+            m_current = int(m_rows.size()) - 1;
+    } else {
+        std::vector<StoredRow> rows;
+        try {
+            more = m_source->readMore(rows, count);
+        } catch (const DbError &error) {
+            if (!error.connectionLost())
+                throw;
+            m_readAgain = true;
+            return readOn(count);
+        }
+        m_rows.reserve(m_rows.size() + rows.size());
+        for (StoredRow &values : rows) {
+            Row row;
+            row.values = std::move(values);
+            row.original = row.values;
+            m_rows.push_back(std::move(row));
+        }
+    }
+    if (more)
+        return true;
+    m_readPending = false;
+    m_readAgain = false;
+    if (m_current < 0 && !m_rows.empty())
+        m_current = 0;
+    m_eof = m_rows.empty();
+    notifyRecord(); // the count changed; the current row did not
+    return false;
+}
+
+void RecordSet::finishRead()
+{
+    while (readOn(1 << 30)) {}
+}
+
 void RecordSet::close()
 {
     if (!active())
         return;
     if (hooks.beforeClose)
         hooks.beforeClose();
+    m_readPending = false;
     m_rows.clear();
     m_deleted.clear();
     m_rejections.clear();
@@ -209,6 +267,7 @@ void RecordSet::close()
 
 void RecordSet::refresh(Keep keepWhat)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     if (pendingAfterLostConnection()) {
@@ -269,6 +328,7 @@ void RecordSet::moveTo(int row)
 
 void RecordSet::first()
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     m_eof = m_rows.empty();
@@ -277,6 +337,7 @@ void RecordSet::first()
 
 void RecordSet::last()
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     m_eof = true;
@@ -285,6 +346,7 @@ void RecordSet::last()
 
 void RecordSet::next()
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     if (m_current + 1 < int(m_rows.size())) {
@@ -298,6 +360,7 @@ void RecordSet::next()
 
 void RecordSet::prior()
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     m_eof = false;
@@ -309,6 +372,7 @@ void RecordSet::prior()
 
 void RecordSet::startInsert(int position)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     if (hooks.beforeInsert)
@@ -341,6 +405,7 @@ void RecordSet::append()
 
 void RecordSet::edit()
 {
+    finishRead();
     requireActive();
     if (editing())
         return;
@@ -357,6 +422,7 @@ void RecordSet::edit()
 
 void RecordSet::post()
 {
+    finishRead();
     if (!editing())
         return;
     for (DataLink *link : QList<DataLink *>(m_links))
@@ -411,6 +477,7 @@ void RecordSet::cancel()
 
 void RecordSet::remove()
 {
+    finishRead();
     requireActive();
     if (m_state == DataSetState::Insert) {
         cancel();

@@ -112,6 +112,15 @@ public:
     // Opens on rows read already, as the set's own read would give them now
     // (several sets read in one statement).
     void open(ReadResult rows);
+    // Opens on the first rows of the read, with the events open() has; the
+    // rest come by readOn(), or all at once at the first use that needs
+    // them (moving, editing, searching, a refresh, an apply). Meanwhile
+    // recordCount() counts the rows read so far.
+    void openProgressively(int firstRows);
+    // Up to count more rows of that read; false once every row is in.
+    bool readOn(int count);
+    void finishRead();
+    bool readPending() const { return m_readPending; }
     void close();
     // Re-reads the rows and keeps the current row number. A list the
     // operator types into keeps its row instead (found by its key): in a
@@ -217,6 +226,8 @@ private:
     std::vector<Row> m_deleted;    // pending deletions
     QList<Rejection> m_rejections; // of the last apply
     bool m_pendingAfterLoss = false;
+    bool m_readPending = false; // rows of a progressive open still to come
+    bool m_readAgain = false;   // its cursor was lost: the rest comes by a whole read
     int m_current = -1;
     bool m_eof = true;
     DataSetState m_state = DataSetState::Closed;

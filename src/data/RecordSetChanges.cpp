@@ -23,6 +23,7 @@ int RecordSet::pendingCount() const
 
 int RecordSet::applyUpdates(int maxErrors)
 {
+    // A set still reading its rows has nothing pending: every change reads them first.
     m_rejections.clear();
     if (!active())
         return 0;

@@ -92,6 +92,7 @@ int RecordSet::compareKey(const Row &row, const QVariantList &values, const QVec
 
 bool RecordSet::findKey(const QVariantList &values)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     const QVector<int> columns = orderColumns(int(values.size()));
@@ -106,6 +107,7 @@ bool RecordSet::findKey(const QVariantList &values)
 
 void RecordSet::findNearest(const QVariantList &values)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     if (m_rows.empty())
@@ -123,6 +125,7 @@ void RecordSet::findNearest(const QVariantList &values)
 
 bool RecordSet::locate(const QString &column, const QVariant &value)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     const int index = fieldIndex(column);
@@ -167,6 +170,7 @@ QString RecordSet::displayTextAt(int row, int field) const
 
 void RecordSet::moveToRow(int row)
 {
+    finishRead();
     requireActive();
     checkBrowseMode();
     if (m_rows.empty())

@@ -24,6 +24,24 @@ public:
     virtual ~RowSource() = default;
     // Every row of the request.
     virtual ReadResult read(const ReadRequest &request) = 0;
+    // The first rows of a read, the rest kept for readMore(); *more says
+    // whether any are left. A source may give every row at once.
+    virtual ReadResult readStart(const ReadRequest &request, int firstRows, bool *more)
+    {
+        (void)firstRows;
+        *more = false;
+        return read(request);
+    }
+    // Up to count further rows of the read begun, appended to rows; false
+    // once the read is complete. Throws as read() does, the read then dropped.
+    virtual bool readMore(std::vector<StoredRow> &rows, int count)
+    {
+        (void)rows;
+        (void)count;
+        return false;
+    }
+    // Lets go of a read begun and not finished.
+    virtual void readAbandon() {}
     // The same rows as read() would give now. A source may cost only what
     // changed since its last read of the same request.
     virtual ReadResult reread(const ReadRequest &request) = 0;

@@ -47,6 +47,79 @@ TEST_F(Window, ActivationLoadsTheDataAndShowsTheLogin)
     EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Amido"));
 }
 
+// A window whose excipients are more than it reads before its login panel:
+// Amido, Talco and then ZZ00000 on, by name.
+class LargeSetWindow : public WindowFixture {
+protected:
+    static constexpr int Added = ExcipientsReadFirst + 2 * ExcipientsReadPerStep + 7;
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        window.reset();
+        dm->Componentes.close();
+        exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (lpad(:i + 3, 6, '0'), "
+                            "'ZZ' || lpad(:i, 5, '0'), 'EXC'); i = i + 1; end end")
+                 .arg(Added));
+    }
+    // Shown as the program shows it, keeping what was read when the login panel appeared.
+    void showCounting()
+    {
+        window = std::make_unique<TFormCadCaps>();
+        ASSERT_TRUE(window->FormCreate());
+        window->attachModules(*dm, *dm2);
+        login()->installEventFilter(&counter);
+        counter.set = &dm->Componentes;
+        window->show();
+    }
+    struct Counter : QObject {
+        RecordSet *set = nullptr;
+        int atShow = -1;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && atShow < 0)
+                atShow = set->recordCount();
+            return false;
+        }
+    } counter;
+};
+
+TEST_F(LargeSetWindow, TheLoginPanelShowsBeforeTheExcipientsAreRead)
+{
+    showCounting();
+    ASSERT_TRUE(login()->isVisible());
+    EXPECT_GT(counter.atShow, 0);
+    EXPECT_LT(counter.atShow, Added + 2);
+    // The first excipient by name is current, its details loaded, as after a whole read.
+    EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Amido"));
+    EXPECT_EQ(dm->Componentes.recNo(), 0);
+    // The rest come while the operator types.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dm->Componentes.readPending(); }));
+    EXPECT_EQ(dm->Componentes.recordCount(), Added + 2);
+    EXPECT_EQ(dm->Componentes.recNo(), 0);
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+}
+
+TEST_F(LargeSetWindow, ALoginBeforeTheReadEndsWaitsForEveryExcipient)
+{
+    showCounting();
+    ASSERT_TRUE(dm->Componentes.readPending());
+    login(QStringLiteral("ana"), QStringLiteral("1234"));
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(panel()->isHidden());
+    EXPECT_FALSE(dm->Componentes.readPending());
+    EXPECT_EQ(dm->Componentes.recordCount(), Added + 2);
+    EXPECT_EQ(panel()->DBEdit1->text(), QStringLiteral("Amido"));
+    // The table view shows every excipient from the first look.
+    QTest::mouseClick(panel()->botgradecomp, Qt::LeftButton);
+    EXPECT_EQ(window->pnlTabelaComp->GradeComponentes->model()->rowCount(), Added + 2);
+    dm->Componentes.last();
+    EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(),
+              QStringLiteral("ZZ%1").arg(Added - 1, 5, 10, QLatin1Char('0')));
+}
+
 TEST_F(Window, TheSettingsColourPaintsTheWindowAndThePanel)
 {
     // The system's button face: the palette's button colour.

@@ -239,6 +239,33 @@ TEST_F(Faults, TheFirstActionAfterTheServerIsBackReconnectsSilently)
     EXPECT_EQ(stored(QStringLiteral("select LOTE from COMPONEN where CODIGO = '000002'")), QStringLiteral("L2"));
 }
 
+// A set read in steps whose cursor goes with the connection gets the rest
+// by a read of its own once the server is back: every row, once, in order.
+TEST_F(Faults, TheRowsOfAReadInStepsComeWholeAfterALostConnection)
+{
+    // More rows than the client library fetches ahead of the set.
+    exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < 3000) do begin "
+                        "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (lpad(:i + 3, 6, '0'), "
+                        "'Z' || lpad(:i, 4, '0'), 'EXC'); i = i + 1; end end"));
+    dm->Componentes.openProgressively(1);
+    ASSERT_TRUE(dm->Componentes.readPending());
+    EXPECT_EQ(field("COMPONENTE").asString(), QStringLiteral("Amido"));
+    server().stop();
+    server().start();
+    dm->Componentes.finishRead();
+    EXPECT_FALSE(dm->Componentes.readPending());
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dm->Componentes.recordCount(), 3002);
+    EXPECT_EQ(dm->Componentes.recNo(), 0);
+    QStringList names;
+    for (dm->Componentes.first(); !dm->Componentes.eof(); dm->Componentes.next())
+        names << field("COMPONENTE").asString();
+    QStringList expected{"Amido", "Talco"};
+    for (int i = 0; i < 3000; ++i)
+        expected << QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(names, expected);
+}
+
 // A write runs again on a new attachment only when the old attachment was
 // found dead before anything of the write reached the server. Lost after
 // that (a commit whose answer never came back), it may have been written
