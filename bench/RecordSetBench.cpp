@@ -6,7 +6,7 @@
 // and by isql-fb; then, through tools/rtt-relay.py at 20 ms round trips,
 // each action's round trips and time. Prints medians as a Markdown
 // table; asserts nothing.
-//   build/bench/recordset_bench [SIZE...]
+//   build/bench/recordset_bench [--startup-only] [SIZE...]
 #include "FirebirdServer.h"
 #include "Installation.h"
 
@@ -239,9 +239,16 @@ double isqlFetch(const QString &database, const QString &sql)
     return std::max(0.0, median(full) - median(empty));
 }
 
-// From the program's start to its login panel: the window has read the
-// excipient set and its two modules are attached (seen from the server).
-double startUp(const QString &folder, Connection &watch, int rows)
+// From the program's start to its login panel, and to every excipient
+// read, seen from the server: the panel shows right after the units are
+// read (the units' statement is on the program's attachment), the rest of
+// the excipients may come behind it.
+struct StartUp {
+    double loginPanel = -1;
+    double setRead = -1;
+};
+
+StartUp startUp(const QString &folder, Connection &watch, int rows)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -253,18 +260,23 @@ double startUp(const QString &folder, Connection &watch, int rows)
     t.start();
     program.start(QStringLiteral(TELVORIM_EXE), {});
     program.waitForStarted();
-    double up = -1;
-    while (up < 0 && program.state() == QProcess::Running && t.elapsed() < 60000) {
+    StartUp up;
+    while ((up.setRead < 0 || up.loginPanel < 0) && program.state() == QProcess::Running && t.elapsed() < 60000) {
         const auto seen = watch.selectRows(
             QStringLiteral(
-                "select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads)"
+                "select count(distinct a.mon$attachment_id), max(r.mon$record_seq_reads + r.mon$record_idx_reads),"
+                " (select count(*) from mon$statements s join mon$attachments b"
+                " on b.mon$attachment_id = s.mon$attachment_id"
+                " where b.mon$remote_pid = ? and s.mon$sql_text containing 'from UNIDADES')"
                 " from mon$attachments a join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
                 " where a.mon$remote_pid = ?"),
-            {program.processId()});
-        if (!seen.isEmpty() && seen[0].at(0).toInt() >= 2 && seen[0].at(1).toLongLong() >= rows)
-            up = millis(t);
-        else
-            QThread::msleep(5);
+            {program.processId(), program.processId()});
+        const bool attached = !seen.isEmpty() && seen[0].at(0).toInt() >= 2;
+        if (attached && up.loginPanel < 0 && seen[0].at(2).toInt() > 0)
+            up.loginPanel = millis(t);
+        if (attached && up.setRead < 0 && seen[0].at(1).toLongLong() >= rows)
+            up.setRead = millis(t);
+        QThread::msleep(5);
     }
     program.kill();
     program.waitForFinished();
@@ -280,6 +292,9 @@ struct Figures {
     std::map<QString, double> at;
 };
 
+// --startup-only: the start-up figures alone (a quick run at a large size).
+bool startUpOnly = false;
+
 Figures measure(const QString &folder, const QString &address, int rows)
 {
     Figures f;
@@ -291,8 +306,18 @@ Figures measure(const QString &folder, const QString &address, int rows)
     const QString database = mainDatabaseName(address);
 
     std::fprintf(stderr, "start-up...\n");
-    f.at["startup"] =
-        median({startUp(folder, *loader, rows), startUp(folder, *loader, rows), startUp(folder, *loader, rows)});
+    {
+        std::vector<double> panel, read;
+        for (int r = 0; r < 3; ++r) {
+            const StartUp up = startUp(folder, *loader, rows);
+            panel.push_back(up.loginPanel);
+            read.push_back(up.setRead);
+        }
+        f.at["startup"] = median(panel);
+        f.at["startupRead"] = median(read);
+    }
+    if (startUpOnly)
+        return f;
 
     // Stored bytes of a row: texts as stored, 8 per number or date, the sheet.
     QStringList sizes;
@@ -446,8 +471,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     usePrivateLockFolder();
     std::vector<int> sizes;
-    for (const QString &a : app.arguments().mid(1))
-        sizes.push_back(a.toInt());
+    for (const QString &a : app.arguments().mid(1)) {
+        if (a == QLatin1String("--startup-only"))
+            startUpOnly = true;
+        else
+            sizes.push_back(a.toInt());
+    }
     if (sizes.empty())
         sizes = {1000, 10000, 50000};
     QTemporaryDir dir;
@@ -473,6 +502,7 @@ int main(int argc, char **argv)
         const char *format;
     } lines[] = {
         {"start-up to the login panel (ms)", "startup", "%.0f"},
+        {"start-up to every excipient read, behind the panel (ms)", "startupRead", "%.0f"},
         {"first open (ms)", "firstOpen", "%.1f"},
         {"later open (ms)", "open", "%.1f"},
         {"&nbsp;&nbsp;limit: plain fetch, Firebird interface (ms)", "plainOpen", "%.1f"},
