@@ -64,7 +64,7 @@ ApplyResult SqlChangeWriter::applyOnce(const WriteTarget &target, const std::vec
     auto run = [&](const QString &sql, const SqlValues &values, bool needsRow, Rejection &why) {
         int affected = 0;
         try {
-            affected = needsRow ? transaction.execute(sql, values) : (transaction.run(sql, values), 1);
+            affected = needsRow ? int(transaction.changesARow(sql, values)) : (transaction.run(sql, values), 1);
         } catch (const DbError &error) {
             // A lost connection is no refusal of this row: the apply itself fails.
             if (error.connectionLost())

@@ -454,4 +454,25 @@ int runStatement(FirebirdSession &session, ITransaction *transaction, ThrowStatu
         throw;
     }
 }
+
+bool runReturning(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
+                  const QList<SqlValue> &values)
+{
+    FirebirdSession::Prepared statement = session.prepare(transaction, sql, status);
+    IMessageMetadata *output = nullptr;
+    try {
+        Input input = bindValues(statement.get(), session.attachment(), transaction, status, values);
+        output = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> out(output->getMessageLength(&status));
+        const unsigned nullOffset = output->getNullOffset(&status, 0);
+        statement->execute(&status, transaction, input.meta, input.data(), output, out.data());
+        output->release();
+        return at<short>(out.data(), nullOffset) == 0;
+    } catch (...) {
+        statement.discard();
+        if (output)
+            output->release();
+        throw;
+    }
+}
 } // namespace FbMessage

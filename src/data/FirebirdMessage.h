@@ -99,6 +99,10 @@ QList<QVector<QVariant>> selectRows(FirebirdSession &session, ITransaction *tran
 // (one round trip more), otherwise 0.
 int runStatement(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
                  const QList<SqlValue> &values, bool count);
+// Runs a statement that returns one value (DML with RETURNING); whether
+// the value came back not null, told by the execute's own answer.
+bool runReturning(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
+                  const QList<SqlValue> &values);
 
 // One statement's rows, message by message, in transaction: bind fills the
 // input message, each gets the output layout first (message null), then

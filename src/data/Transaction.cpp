@@ -19,7 +19,7 @@ Transaction::~Transaction()
         rollback();
 }
 
-int Transaction::perform(const QString &sql, const SqlValues &values, bool count)
+int Transaction::perform(const QString &sql, const SqlValues &values, Answer answer)
 {
     checkStorableText(sql);
     checkStorableValues(values);
@@ -29,7 +29,10 @@ int Transaction::perform(const QString &sql, const SqlValues &values, bool count
     ThrowStatusWrapper status(session.master()->getStatus());
     m_connection->countWriteSent();
     try {
-        const int affected = FbMessage::runStatement(session, m_transaction, status, sql, values, count);
+        const int affected =
+            answer == Answer::Returned
+                ? int(FbMessage::runReturning(session, m_transaction, status, sql, values))
+                : FbMessage::runStatement(session, m_transaction, status, sql, values, answer == Answer::Count);
         status.dispose();
         return affected;
     } catch (const FbException &failure) {
@@ -46,12 +49,26 @@ int Transaction::perform(const QString &sql, const SqlValues &values, bool count
 
 void Transaction::run(const QString &sql, const SqlValues &values)
 {
-    perform(sql, values, false);
+    perform(sql, values, Answer::None);
 }
 
 int Transaction::execute(const QString &sql, const SqlValues &values)
 {
-    return perform(sql, values, true);
+    return perform(sql, values, Answer::Count);
+}
+
+bool Transaction::changesARow(const QString &sql, const SqlValues &values)
+{
+    // Firebird 3 refuses RETURNING on a statement that changes several rows
+    // ("multiple rows in singleton select") and undoes it whole: such a one
+    // is run again plainly and counted.
+    try {
+        return perform(sql + QStringLiteral(" returning 1"), values, Answer::Returned) > 0;
+    } catch (const DbError &error) {
+        if (error.connectionLost() || error.sqlCode() != QLatin1String("-811"))
+            throw;
+    }
+    return perform(sql, values, Answer::Count) > 0;
 }
 
 QVector<QVariant> Transaction::firstRow(const QString &sql, const SqlValues &values)

@@ -47,6 +47,9 @@ public:
     void run(const QString &sql, const SqlValues &values = {});
     // The same, and the number of rows it changed.
     int execute(const QString &sql, const SqlValues &values = {});
+    // Runs an update or delete; whether it changed a row at all. Asked by
+    // RETURNING, so the execute's own answer tells it.
+    bool changesARow(const QString &sql, const SqlValues &values = {});
     // The first row of a query, decoded as a direct query reads it; empty when none.
     QVector<QVariant> firstRow(const QString &sql, const SqlValues &values = {});
 
@@ -54,7 +57,8 @@ public:
     void rollback();
 
 private:
-    int perform(const QString &sql, const SqlValues &values, bool count);
+    enum class Answer { None, Count, Returned };
+    int perform(const QString &sql, const SqlValues &values, Answer answer);
 
     Connection *m_connection;
     Firebird::ITransaction *m_transaction = nullptr;

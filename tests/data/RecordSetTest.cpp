@@ -130,6 +130,30 @@ TEST_F(DataFixture, UpdatesAndDeletesThatFindNoRowAreRejected)
     EXPECT_EQ(d.set.pendingCount(), 2);
 }
 
+// A table of the suite may lack the unique key the set writes by: an update
+// and a delete by that key then change every row that has it, as they always did.
+TEST_F(DataFixture, AKeyThatIsNotUniqueInTheDatabaseWritesEveryRowWithIt)
+{
+    exec(QStringLiteral("create table DUPLOS (K varchar(3), V integer)"));
+    exec(QStringLiteral("insert into DUPLOS (K, V) values ('A', 1)"));
+    exec(QStringLiteral("insert into DUPLOS (K, V) values ('A', 1)"));
+    exec(QStringLiteral("insert into DUPLOS (K, V) values ('B', 2)"));
+    exec(QStringLiteral("insert into DUPLOS (K, V) values ('B', 2)"));
+    RecordSet set(
+        QStringLiteral("DUPLOS"), dm->mainDatabase,
+        declared("DUPLOS", "select K, V", " from DUPLOS order by K", {QStringLiteral("K")}, {QStringLiteral("K")}));
+    set.open();
+    set.edit();
+    set.fieldByName(QStringLiteral("V")).setAsFloat(5);
+    set.post();
+    set.last();
+    set.remove();
+    EXPECT_EQ(set.applyUpdates(0), 0);
+    EXPECT_EQ(set.pendingCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DUPLOS where K = 'A' and V = 5")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DUPLOS where K = 'B'")), 0);
+}
+
 TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
 {
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));

@@ -147,8 +147,8 @@ TEST_F(RoundTrips, OfTheRegistersActions)
     EXPECT_LE(attach, 8);
     EXPECT_LE(open, 6);
     EXPECT_LE(next, 1);
-    EXPECT_LE(post, 9);
-    EXPECT_LE(again, 6);
+    EXPECT_LE(post, 8);
+    EXPECT_LE(again, 5);
     EXPECT_LE(refresh, 1);
 }
 
@@ -174,13 +174,14 @@ TEST_F(RoundTrips, OfARefreshOverThousandsOfExcipients)
     const int again = cost("post cycle, 3,030 excipients", [&] { post(QStringLiteral("L2")); });
     const int refresh = cost("refresh with nothing changed, 3,030 excipients", [&] { rdm.Componentes.refresh(); });
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_LE(again, 6);
+    EXPECT_LE(again, 5);
     EXPECT_LE(refresh, 1);
 }
 
 // What the program itself does over the network, from its start to the
 // register behind the login: its two modules attach, the window opens and
-// is activated (it reads the excipients, then shows the login panel), and
+// is activated (it reads the first excipients, then shows the login panel,
+// and reads the rest behind it), and
 // an operator logs in.
 TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
 {
@@ -219,7 +220,7 @@ TEST_F(RoundTrips, OfTheProgramsStartAndLogin)
     window.reset();
     EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_LE(start, 18);
-    EXPECT_LE(login, 9);
+    EXPECT_LE(login, 8);
     EXPECT_LE(next, 2);
 }
 } // namespace
