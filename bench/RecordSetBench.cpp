@@ -6,7 +6,7 @@
 // and by isql-fb; then, through tools/rtt-relay.py at 20 ms round trips,
 // each action's round trips and time. Prints medians as a Markdown
 // table; asserts nothing.
-//   build/bench/recordset_bench [--startup-only] [SIZE...]
+//   build/bench/recordset_bench [--startup-only] [--wire] [SIZE...]
 #include "FirebirdServer.h"
 #include "Installation.h"
 
@@ -294,6 +294,8 @@ struct Figures {
 
 // --startup-only: the start-up figures alone (a quick run at a large size).
 bool startUpOnly = false;
+// --wire: the actions at 20 ms also with the wire compressed.
+bool measureCompression = false;
 
 Figures measure(const QString &folder, const QString &address, int rows)
 {
@@ -405,12 +407,20 @@ Figures measure(const QString &folder, const QString &address, int rows)
             dm.CompNome.open();
         });
 
-    // The same actions through the relay: a workstation 20 ms away.
-    std::fprintf(stderr, "at 20 ms round trips...\n");
-    {
+    // The same actions through the relay: a workstation 20 ms away; then
+    // again with the wire compressed (WireCompression asked by the client).
+    for (const bool compressed : {false, true}) {
+        if (compressed && !measureCompression)
+            break;
+        std::fprintf(stderr, "at 20 ms round trips%s...\n", compressed ? ", wire compressed" : "");
+        const QString suffix = compressed ? QStringLiteral("Z") : QString();
         Relay relay(address, 10);
         TDM rdm(folder);
         TDM2 rdm2(folder);
+        if (compressed) {
+            rdm.mainDatabase.setParam(QStringLiteral("WireCompression"), QStringLiteral("true"));
+            rdm2.mainDatabase.setParam(QStringLiteral("WireCompression"), QStringLiteral("true"));
+        }
         QuietScreen rscreen;
         rscreen.m_dm = &rdm;
         auto slow = [&](const char *key, const std::function<void()> &action) {
@@ -418,13 +428,18 @@ Figures measure(const QString &folder, const QString &address, int rows)
             QElapsedTimer t;
             t.start();
             action();
-            f.at[QString::fromLatin1(key) + QStringLiteral("Slow")] = millis(t);
-            f.at[QString::fromLatin1(key) + QStringLiteral("Trips")] = relay.trips() - before;
+            f.at[QString::fromLatin1(key) + QStringLiteral("Slow") + suffix] = millis(t);
+            f.at[QString::fromLatin1(key) + QStringLiteral("Trips") + suffix] = relay.trips() - before;
         };
         slow("attach", [&] {
             rdm.DataModuleCreate(relay.address);
             rdm2.DataModuleCreate(relay.address);
         });
+        const QString wire =
+            rdm.mainDatabase
+                .selectValue(QStringLiteral("select rdb$get_context('SYSTEM', 'WIRE_COMPRESSED') from rdb$database"))
+                .toString();
+        std::fprintf(stderr, "wire compressed: %s\n", qPrintable(wire));
         installRecordRules(rdm, rdm2, rscreen);
         slow("open", [&] { rdm.Componentes.open(); });
         auto next = [&] {
@@ -474,6 +489,8 @@ int main(int argc, char **argv)
     for (const QString &a : app.arguments().mid(1)) {
         if (a == QLatin1String("--startup-only"))
             startUpOnly = true;
+        else if (a == QLatin1String("--wire"))
+            measureCompression = true;
         else
             sizes.push_back(a.toInt());
     }
@@ -482,6 +499,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/inst/");
     createInstallation(folder);
+    // The private server allows a compressed wire; a client asks for it or not.
+    {
+        QFile conf(folder + QStringLiteral("servidor/firebird.conf"));
+        if (conf.open(QIODevice::Append))
+            conf.write("WireCompression = true\n");
+    }
     const FirebirdServer server(folder);
     server.start();
     const QString address = QStringLiteral("127.0.0.1/%1").arg(server.port());
@@ -525,6 +548,12 @@ int main(int argc, char **argv)
         {"at 20 ms: post cycle, edit (ms)", "postSlow", "%.0f"},
         {"at 20 ms: refresh, nothing changed (round trips)", "refreshTrips", "%.0f"},
         {"at 20 ms: refresh, nothing changed (ms)", "refreshSlow", "%.0f"},
+        {"at 20 ms, wire compressed: attach both modules (ms)", "attachSlowZ", "%.0f"},
+        {"at 20 ms, wire compressed: open the excipients (round trips)", "openTripsZ", "%.0f"},
+        {"at 20 ms, wire compressed: open the excipients (ms)", "openSlowZ", "%.0f"},
+        {"at 20 ms, wire compressed: post cycle, edit (round trips)", "postTripsZ", "%.0f"},
+        {"at 20 ms, wire compressed: post cycle, edit (ms)", "postSlowZ", "%.0f"},
+        {"at 20 ms, wire compressed: refresh, nothing changed (ms)", "refreshSlowZ", "%.0f"},
         {"every technical sheet read once (ms)", "sheets", "%.0f"},
         {"stored bytes per row, sheet included", "stored", "%.0f"},
         {"stored bytes per row, without the sheet", "storedNoSheet", "%.0f"},

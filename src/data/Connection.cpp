@@ -82,7 +82,12 @@ FirebirdSession &Connection::firebird()
     if (!m_firebird)
         m_firebird = std::make_unique<FirebirdSession>(FirebirdSession::Params{
             param(QStringLiteral("Database")), param(QStringLiteral("User_Name")), param(QStringLiteral("Password")),
-            param(QStringLiteral("RoleName")), m_clientLibrary, [this] { m_lost = true; }});
+            param(QStringLiteral("RoleName")), m_clientLibrary,
+            // Compressed traffic on this attachment when asked (measured on slow links).
+            param(QStringLiteral("WireCompression")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("WireCompression = true")
+                : QString(),
+            [this] { m_lost = true; }});
     return *m_firebird;
 }
 

@@ -200,6 +200,8 @@ IAttachment *FirebirdSession::attachment()
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
         if (!m_params.role.isEmpty())
             dpb->insertString(&status, isc_dpb_sql_role_name, m_params.role.toUtf8().constData());
+        if (!m_params.config.isEmpty())
+            dpb->insertString(&status, isc_dpb_config, m_params.config.toUtf8().constData());
         IProvider *provider = m->getDispatcher();
         m_attachment = provider->attachDatabase(&status, QFile::encodeName(m_params.database).constData(),
                                                 dpb->getBufferLength(&status), dpb->getBuffer(&status));

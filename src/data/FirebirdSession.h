@@ -34,6 +34,7 @@ public:
         QString password;
         QString role;
         QString clientLibrary;      // empty: the system's libfbclient
+        QString config;             // firebird.conf lines for this attachment alone (isc_dpb_config)
         std::function<void()> lost; // told when the connection is found lost
     };
     explicit FirebirdSession(Params params);
