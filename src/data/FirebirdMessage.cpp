@@ -420,15 +420,7 @@ QList<QVector<QVariant>> selectRows(FirebirdSession &session, ITransaction *tran
         cursor = nullptr;
         done->close(&status);
     } catch (...) {
-        if (cursor) {
-            ThrowStatusWrapper quiet(session.master()->getStatus());
-            try {
-                cursor->close(&quiet);
-            } catch (const FbException &) {
-                cursor->release();
-            }
-            quiet.dispose();
-        }
+        abandonCursor(session, cursor);
         statement.discard();
         if (output)
             output->release();

@@ -104,6 +104,21 @@ int runStatement(FirebirdSession &session, ITransaction *transaction, ThrowStatu
 bool runReturning(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapper &status, const QString &sql,
                   const QList<SqlValue> &values);
 
+// A cursor left open by a failure is closed, or let go when even that
+// fails, so that a kept statement can run again.
+inline void abandonCursor(FirebirdSession &session, IResultSet *cursor)
+{
+    if (!cursor)
+        return;
+    ThrowStatusWrapper quiet(session.master()->getStatus());
+    try {
+        cursor->close(&quiet);
+    } catch (const FbException &) {
+        cursor->release();
+    }
+    quiet.dispose();
+}
+
 // One statement's rows, message by message, in transaction: bind fills the
 // input message, each gets the output layout first (message null), then
 // every row. The statement is the session's prepared one.
@@ -129,15 +144,7 @@ void query(FirebirdSession &session, ITransaction *transaction, ThrowStatusWrapp
         done->close(&status);
     } catch (...) {
         // A kept statement must not stay with a cursor open: it is let go.
-        if (cursor) {
-            ThrowStatusWrapper quiet(session.master()->getStatus());
-            try {
-                cursor->close(&quiet);
-            } catch (const FbException &) {
-                cursor->release();
-            }
-            quiet.dispose();
-        }
+        abandonCursor(session, cursor);
         statement.discard();
         if (output)
             output->release();
@@ -169,15 +176,7 @@ void queryWith(FirebirdSession &session, ITransaction *transaction, ThrowStatusW
         cursor = nullptr;
         done->close(&status);
     } catch (...) {
-        if (cursor) {
-            ThrowStatusWrapper quiet(session.master()->getStatus());
-            try {
-                cursor->close(&quiet);
-            } catch (const FbException &) {
-                cursor->release();
-            }
-            quiet.dispose();
-        }
+        abandonCursor(session, cursor);
         statement.discard();
         if (output)
             output->release();
