@@ -120,6 +120,21 @@ TEST_F(LargeSetWindow, ALoginBeforeTheReadEndsWaitsForEveryExcipient)
               QStringLiteral("ZZ%1").arg(Added - 1, 5, 10, QLatin1Char('0')));
 }
 
+// "Cancela" while the rest is being read closes the window as before (the
+// close's refresh takes the rest first), with no message; the set opens again whole.
+TEST_F(LargeSetWindow, CancelaWhileTheRestIsReadEndsAtOnce)
+{
+    showCounting();
+    ASSERT_TRUE(dm->Componentes.readPending());
+    login()->BotCancSenha->click(); // no turn of the event loop before it
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(dm->Componentes.active());
+    EXPECT_FALSE(dm->Componentes.readPending());
+    EXPECT_TRUE(shownMessages.shown.isEmpty()) << shownMessages.shown.join(QLatin1Char('|')).toStdString();
+    dm->Componentes.open();
+    EXPECT_EQ(dm->Componentes.recordCount(), Added + 2);
+}
+
 TEST_F(Window, TheSettingsColourPaintsTheWindowAndThePanel)
 {
     // The system's button face: the palette's button colour.

@@ -154,6 +154,31 @@ TEST_F(DataFixture, AKeyThatIsNotUniqueInTheDatabaseWritesEveryRowWithIt)
     EXPECT_EQ(count(QStringLiteral("select count(*) from DUPLOS where K = 'B'")), 0);
 }
 
+// A set closed while its rows are still being read lets the read go: the
+// same statement reads again from the start at the next open.
+TEST_F(DataFixture, ASetClosedInTheMiddleOfItsReadOpensAgainWhole)
+{
+    // More rows than the client library fetches ahead of the set.
+    exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < 3000) do begin "
+                        "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (lpad(:i, 6, '0'), "
+                        "'Z' || lpad(:i, 4, '0'), 'EXC'); i = i + 1; end end"));
+    dm->Componentes.hooks.beforeClose = nullptr; // whose refresh would read the rest first
+    for (int round = 0; round < 2; ++round) {
+        dm->Componentes.openProgressively(10);
+        ASSERT_TRUE(dm->Componentes.readPending());
+        EXPECT_EQ(dm->Componentes.recordCount(), 10);
+        EXPECT_TRUE(dm->Componentes.readOn(100));
+        EXPECT_EQ(dm->Componentes.recordCount(), 110);
+        dm->Componentes.close();
+        EXPECT_FALSE(dm->Componentes.readPending());
+    }
+    dm->Componentes.open();
+    EXPECT_FALSE(dm->Componentes.readPending());
+    EXPECT_EQ(dm->Componentes.recordCount(), 3000);
+    dm->Componentes.last();
+    EXPECT_EQ(dm->Componentes.fieldByName(QStringLiteral("COMPONENTE")).asString(), QStringLiteral("Z2999"));
+}
+
 TEST_F(DataFixture, UpdateWritesOnlyChangedColumnsWhereTheKeyWasFetched)
 {
     exec(QStringLiteral("insert into DCB (DCB, DESCRICAO, DOSEMIN) values ('001', 'Amido', 1.5)"));
