@@ -16,6 +16,7 @@
 #include "data/RecordRules.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
+#include "support/RttRelay.h"
 
 #include <firebird/Interface.h>
 
@@ -30,11 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <arpa/inet.h>
 #include <malloc.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -57,60 +54,6 @@ public:
     void hideSearchPanel() override {}
     bool registerPanelVisible() override { return true; }
     TDM *m_dm = nullptr;
-};
-
-// The relay of tools/rtt-relay.py between a workstation and the server, 10 ms
-// each way: what an action costs over a slow link, and its round trips.
-class Relay {
-public:
-    Relay(const QString &serverAddress, int oneWayMs)
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        quint16 port = 0;
-        if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
-            && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size) == 0)
-            port = ntohs(a.sin_port);
-        ::close(s);
-        m_stats = m_dir.filePath(QStringLiteral("trips.txt"));
-        m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral(RTT_RELAY), QString::number(port), serverAddress.section(QLatin1Char('/'), 1),
-                         QString::number(oneWayMs), m_stats});
-        m_process.waitForStarted();
-        address = QStringLiteral("127.0.0.1/%1").arg(port);
-        for (int i = 0; i < 500 && !accepts(port); ++i)
-            QThread::msleep(20);
-    }
-    ~Relay()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    int trips() const
-    {
-        QFile f(m_stats);
-        return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toInt() : 0;
-    }
-    QString address;
-
-private:
-    static bool accepts(quint16 port)
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        ::close(s);
-        return ok;
-    }
-    QTemporaryDir m_dir;
-    QString m_stats;
-    QProcess m_process;
 };
 
 double millis(const QElapsedTimer &t)
@@ -414,7 +357,7 @@ Figures measure(const QString &folder, const QString &address, int rows)
             break;
         std::fprintf(stderr, "at 20 ms round trips%s...\n", compressed ? ", wire compressed" : "");
         const QString suffix = compressed ? QStringLiteral("Z") : QString();
-        Relay relay(address, 10);
+        RttRelay relay(QStringLiteral(RTT_RELAY), address, 10);
         TDM rdm(folder);
         TDM2 rdm2(folder);
         if (compressed) {

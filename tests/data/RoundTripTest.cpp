@@ -8,52 +8,19 @@
 #include "register/MainPanel.h"
 #include "widgets/RecordNavigator.h"
 #include "support/DataFixture.h"
+#include "support/RttRelay.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
-#include <arpa/inet.h>
 #include <cstdio>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-// A loopback port free now (the relay takes it next), or whether one accepts.
-quint16 freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    quint16 port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool accepts(quint16 port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-}
-
 class RoundTrips : public DataFixture {
 protected:
     void SetUp() override
@@ -73,40 +40,18 @@ protected:
     void TearDown() override
     {
         remote.reset();
-        if (relay.state() != QProcess::NotRunning) {
-            relay.kill();
-            relay.waitForFinished();
-        }
+        relay.reset();
         DataFixture::TearDown();
     }
     void startRelay()
     {
-        const quint16 port = freePort();
-        ASSERT_NE(port, 0);
-        const QString server = installation->serverAddress();
-        const QString target = server.section(QLatin1Char('/'), 1);
-        stats = QDir::temp().filePath(QStringLiteral("roundtrips-%1.txt").arg(QCoreApplication::applicationPid()));
-        QFile::remove(stats);
-        relay.start(QStringLiteral("python3"),
-                    {QStringLiteral(RTT_RELAY), QString::number(port), target, QStringLiteral("0"), stats});
-        ASSERT_TRUE(relay.waitForStarted());
-        // Listening once it accepts a connection.
-        const QDeadlineTimer limit(10000);
-        while (!accepts(port)) {
-            ASSERT_FALSE(limit.hasExpired()) << "the relay did not start";
-            QThread::msleep(20);
-        }
-        address = QStringLiteral("127.0.0.1/%1").arg(port);
+        relay = std::make_unique<RttRelay>(QStringLiteral(RTT_RELAY), installation->serverAddress(), 0);
+        ASSERT_TRUE(relay->started()) << "the relay did not start";
+        address = relay->address;
     }
     // A workstation whose connections go through the relay.
     void connectRemote() { remote = connectStation(address); }
-    int counted()
-    {
-        QFile f(stats);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        return f.readAll().split(' ').value(0).toInt();
-    }
+    int counted() { return relay->trips(); }
     // Round trips action costs.
     template <typename Action>
     int cost(const char *name, Action action)
@@ -119,8 +64,8 @@ protected:
         return trips;
     }
 
-    QProcess relay;
-    QString stats, address;
+    std::unique_ptr<RttRelay> relay;
+    QString address;
     std::unique_ptr<Station> remote;
 };
 
