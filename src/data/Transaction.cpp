@@ -19,7 +19,8 @@ Transaction::~Transaction()
         rollback();
 }
 
-int Transaction::perform(const QString &sql, const SqlValues &values, Answer answer)
+template <typename Result, typename Body>
+Result Transaction::statement(const QString &sql, const SqlValues &values, Body body)
 {
     checkStorableText(sql);
     checkStorableValues(values);
@@ -29,12 +30,9 @@ int Transaction::perform(const QString &sql, const SqlValues &values, Answer ans
     ThrowStatusWrapper status(session.master()->getStatus());
     m_connection->countWriteSent();
     try {
-        const int affected =
-            answer == Answer::Returned
-                ? int(FbMessage::runReturning(session, m_transaction, status, sql, values))
-                : FbMessage::runStatement(session, m_transaction, status, sql, values, answer == Answer::Count);
+        Result result = body(session, status);
         status.dispose();
-        return affected;
+        return result;
     } catch (const FbException &failure) {
         const DbError error = session.error(failure);
         status.dispose();
@@ -45,6 +43,15 @@ int Transaction::perform(const QString &sql, const SqlValues &values, Answer ans
         status.dispose();
         throw;
     }
+}
+
+int Transaction::perform(const QString &sql, const SqlValues &values, Answer answer)
+{
+    return statement<int>(sql, values, [&](FirebirdSession &session, ThrowStatusWrapper &status) {
+        return answer == Answer::Returned
+                 ? int(FbMessage::runReturning(session, m_transaction, status, sql, values))
+                 : FbMessage::runStatement(session, m_transaction, status, sql, values, answer == Answer::Count);
+    });
 }
 
 void Transaction::run(const QString &sql, const SqlValues &values)
@@ -73,28 +80,11 @@ bool Transaction::changesARow(const QString &sql, const SqlValues &values)
 
 QVector<QVariant> Transaction::firstRow(const QString &sql, const SqlValues &values)
 {
-    checkStorableText(sql);
-    checkStorableValues(values);
-    if (!m_transaction)
-        throw DbError(DbErrorKind::Transaction, QStringLiteral("A transação já terminou."));
-    FirebirdSession &session = m_connection->firebird();
-    ThrowStatusWrapper status(session.master()->getStatus());
-    m_connection->countWriteSent();
-    try {
+    return statement<QVector<QVariant>>(sql, values, [&](FirebirdSession &session, ThrowStatusWrapper &status) {
         const QList<QVector<QVariant>> rows =
             FbMessage::selectRows(session, m_transaction, status, sql, values, 1, nullptr);
-        status.dispose();
         return rows.isEmpty() ? QVector<QVariant>() : rows.first();
-    } catch (const FbException &failure) {
-        const DbError error = session.error(failure);
-        status.dispose();
-        if (error.connectionLost())
-            rollback();
-        throw error;
-    } catch (...) {
-        status.dispose();
-        throw;
-    }
+    });
 }
 
 void Transaction::commit()

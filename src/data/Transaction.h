@@ -59,6 +59,10 @@ public:
 private:
     enum class Answer { None, Count, Returned };
     int perform(const QString &sql, const SqlValues &values, Answer answer);
+    // Runs one statement of the transaction: the text and values checked
+    // first, a lost connection rolling the transaction back.
+    template <typename Result, typename Body>
+    Result statement(const QString &sql, const SqlValues &values, Body body);
 
     Connection *m_connection;
     Firebird::ITransaction *m_transaction = nullptr;
